@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "config/Configuration.h"
+#include "config/ProgramFolder.h"
+#include "support/TestSupport.h"
+#include "win/IniFile.h"
+
+namespace {
+
+struct ValueCase {
+  const char* name;
+  const char* fileText;
+  const char* section;
+  const char* key;
+  std::string expected;
+};
+
+class IniValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(IniValue, ComesBackAsTheServiceReadsIt) {
+  ScratchFolder folder;
+  WriteBytes(folder / "system.ini", GetParam().fileText);
+  TIniFile ini(folder / "system.ini");
+  EXPECT_EQ(ini.KeyValue(GetParam().section, GetParam().key), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniValue,
+    testing::Values(
+        ValueCase{"SectionInOtherCase", "[directories]\r\nC:\\Data=D:\\Save\r\n", "Directories",
+                  "C:\\Data", "D:\\Save"},
+        ValueCase{"KeyInOtherCase", "[Configuration]\r\nparameters=/MIR\r\n", "Configuration",
+                  "Parameters", "/MIR"},
+        ValueCase{"DoubleQuotedValue", "[Directories]\r\nC:\\Data=\"D:\\Backup\\@Weekday\"\r\n",
+                  "Directories", "C:\\Data", "D:\\Backup\\@Weekday"},
+        ValueCase{"SingleQuotedValue", "[Directories]\r\nC:\\Data='D:\\Backup\\@Weekday'\r\n",
+                  "Directories", "C:\\Data", "D:\\Backup\\@Weekday"},
+        ValueCase{"QuotedKeyIsNotTheBareKey", "[Directories]\r\n\"C:\\Data\"=D:\\Save\r\n",
+                  "Directories", "C:\\Data", ""},
+        ValueCase{"QuotedProgramAndArgumentLoseOuterMarks",
+                  "[ExecuteBefore]\r\n1=\"C:\\Program Files\\x.exe\" \"a b\"\r\n", "ExecuteBefore",
+                  "1", "C:\\Program Files\\x.exe\" \"a b"},
+        ValueCase{"NoConfigurationSection", "[Directories]\r\nC:\\a=D:\\b\r\n", "Configuration",
+                  "Parameters", ""},
+        ValueCase{"MissingKey", "[Configuration]\r\nOther=1\r\n", "Configuration", "Parameters",
+                  ""}),
+    [](const auto& tc) { return tc.param.name; });
+
+TEST(IniLongValue, IsCutToItsFirst2047Characters) {
+  ScratchFolder folder;
+  WriteBytes(folder / "system.ini", "[S]\r\nk=" + std::string(3000, 'v') + "\r\n");
+  TIniFile ini(folder / "system.ini");
+  EXPECT_EQ(ini.KeyValue("S", "k"), std::string(2047, 'v'));
+}
+
+TEST(IniKeys, ComeInFileOrderAndKeepQuotationMarks) {
+  ScratchFolder folder;
+  WriteBytes(folder / "system.ini",
+             "[Other]\r\nx=1\r\n[DIRECTORIES]\r\nC:\\b=1\r\n\"C:\\a\"=2\r\nC:\\c=3\r\n");
+  TIniFile ini(folder / "system.ini");
+  EXPECT_EQ(ini.SectionKeys("Directories"),
+            (std::vector<std::string>{"C:\\b", "\"C:\\a\"", "C:\\c"}));
+  EXPECT_TRUE(ini.SectionKeys("Missing").empty());
+}
+
+TEST(IniKeys, MissingFileGivesEmptyListsAndValues) {
+  ScratchFolder folder;
+  TIniFile ini(folder / "system.ini");
+  EXPECT_TRUE(ini.SectionKeys("Directories").empty());
+  EXPECT_TRUE(ini.SectionKeys("ExecuteBefore").empty());
+  EXPECT_EQ(ini.KeyValue("Configuration", "Parameters"), "");
+}
+
+TEST(IniKeys, ChangeBetweenTwoReadsIsSeen) {
+  ScratchFolder folder;
+  TIniFile ini(folder / "system.ini");
+  WriteBytes(folder / "system.ini", "[Configuration]\r\nParameters=first\r\n[D]\r\na=1\r\n");
+  EXPECT_EQ(ini.KeyValue("Configuration", "Parameters"), "first");
+  EXPECT_EQ(ini.SectionKeys("D").size(), 1u);
+  WriteBytes(folder / "system.ini",
+             "[Configuration]\r\nParameters=second\r\n[D]\r\na=1\r\nb=2\r\n");
+  EXPECT_EQ(ini.KeyValue("Configuration", "Parameters"), "second");
+  EXPECT_EQ(ini.SectionKeys("D"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(IniKeys, NamesBeyondTheListBufferAreNotSeenAndTheLastIsCut) {
+  // 1,000 names of 19 characters plus their NUL fill 20,000 bytes: only
+  // 16,382 bytes of names fit before the closing NUL pair.
+  ScratchFolder folder;
+  std::string text = "[Directories]\r\n";
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "C:\\folder\\num%06d", i);
+    names.push_back(name);
+    text += names.back() + "=D:\\x\r\n";
+  }
+  WriteBytes(folder / "system.ini", text);
+  TIniFile ini(folder / "system.ini");
+  std::vector<std::string> keys = ini.SectionKeys("Directories");
+  const size_t whole = 16382 / 20;  // names that fit with their NUL
+  ASSERT_EQ(keys.size(), whole + 1);
+  for (size_t i = 0; i < whole; ++i) ASSERT_EQ(keys[i], names[i]) << i;
+  EXPECT_EQ(keys.back(), names[whole].substr(0, 16382 - whole * 20));
+}
+
+TEST(Configuration, StartUpUsesSystemIniBesideTheExecutableAndShutDownEmptiesTheFolder) {
+  ConfigurationStartUp();
+  EXPECT_EQ(ProgramFolder, BinFolder());
+  ASSERT_TRUE(ConfigIni);
+  EXPECT_EQ(ConfigIni->FileName(), BinFolder() + "system.ini");
+  ConfigurationShutDown();
+  EXPECT_EQ(ProgramFolder, "");
+  EXPECT_TRUE(ConfigIni);
+}
+
+}  // namespace

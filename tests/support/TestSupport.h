@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A fresh folder under the Windows temp folder, removed with all it holds.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder's full path, without a trailing backslash.
+  const std::string& Path() const { return path_; }
+  // Path() + "\" + name.
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
+void RemoveTree(const std::string& path);
+void CopyFileOrFail(const std::string& from, const std::string& to);
+
+// The folder of the running test program, ending in a backslash; the fixtures
+// and the program are built beside it.
+std::string BinFolder();
+
+// Runs a command line to its end and returns what it wrote to stdout and
+// stderr together. An empty folder means the caller's current folder.
+struct ProcessResult {
+  DWORD exitCode;
+  std::string output;
+};
+ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder = "");
+
+// The number of handles open in this process, found by probing every handle
+// value: Wine's GetProcessHandleCount always answers 0.
+size_t OpenHandleCount();
