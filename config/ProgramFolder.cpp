@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "win/PathText.h"
+
 std::string FolderOfPath(const std::string& path) {
-  std::string folder = path.substr(0, path.find_last_of("\\:") + 1);
+  std::string folder = FolderPart(path);
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
 }

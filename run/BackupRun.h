@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "run/Clock.h"
+#include "run/LogLines.h"
+#include "run/Weekday.h"
+#include "win/IniFile.h"
+#include "win/MessagePump.h"
+
+// What a backup run takes from the program around it.
+struct RunContext {
+  const std::string& programFolder;  // ends in a backslash; holds robocopy.exe
+  const TIniFile& config;
+  LogLines& lines;
+  MessagePump& pump;
+  const Clock& clock;
+  const WeekdayNames& weekdays;
+};
+
+// One backup run: the "ExecuteBefore" and "ExecuteAfter" commands, one copy
+// per existing source folder of "Directories", then the saved log. Every
+// failure is an exception that ends the run where it is, with no log saved.
+// Closing the main window afterwards is the caller's part.
+void BackupRun(const RunContext& context);
