@@ -12,8 +12,9 @@ WeekdayNames LocaleWeekdayNames() {
     LCTYPE type = day == 0 ? LOCALE_SDAYNAME7 : LOCALE_SDAYNAME1 + static_cast<LCTYPE>(day - 1);
     char buffer[128];
     int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
-    names[static_cast<size_t>(day)] = length > 1 ? std::string(buffer, static_cast<size_t>(length - 1))
-                                                 : std::string(kGerman[day]);
+    names[static_cast<size_t>(day)] = length > 1
+                                          ? std::string(buffer, static_cast<size_t>(length - 1))
+                                          : std::string(kGerman[day]);
   }
   return names;
 }

@@ -1,0 +1,57 @@
+#include "run/BackupRun.h"
+
+#include <windows.h>
+
+#include "run/LogFile.h"
+#include "run/MakeFolderPath.h"
+#include "run/Placeholders.h"
+#include "run/RunCaptured.h"
+
+namespace {
+
+bool IsExistingFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Each value is read by its key just before it runs, so a command may change
+// the ones after it.
+void RunSection(const RunContext& run, const char* section) {
+  for (const std::string& key : run.config.SectionKeys(section)) {
+    RunCaptured(run.config.KeyValue(section, key), run.lines, run.pump);
+  }
+}
+
+void CopyFolder(const RunContext& run, const std::string& source) {
+  if (!IsExistingFolder(source)) {
+    run.lines.Add(" ");
+    run.lines.Add("*** FATAL ERROR ******  Sourcedirectory not found");
+    run.lines.Add(" ");
+    return;
+  }
+  // Destination and template are read again for every copy: a command of
+  // this run may have changed them.
+  std::string destination = run.config.KeyValue("Directories", source);
+  const std::string& today = run.weekdays[run.clock.LocalTime().wDayOfWeek];
+  destination = ReplaceIgnoringCase(destination, "@Weekday", today);
+  // A destination that cannot be made is left to the copy tool to report.
+  MakeFolderPath(destination);
+
+  std::string parameters = run.config.KeyValue("Configuration", "Parameters");
+  parameters = ReplaceIgnoringCase(parameters, "@sourcedir", QuoteFolder(source));
+  parameters = ReplaceIgnoringCase(parameters, "@myDestinationdir", QuoteFolder(destination));
+  RunCaptured("\"" + run.programFolder + "robocopy.exe\" " + parameters, run.lines, run.pump);
+}
+
+}  // namespace
+
+void BackupRun(const RunContext& run) {
+  run.pump.ProcessMessages();
+  // The folder list is fixed before any command runs: a pair that a command
+  // adds is not copied in this run.
+  const std::vector<std::string> sources = run.config.SectionKeys("Directories");
+  RunSection(run, "ExecuteBefore");
+  RunSection(run, "ExecuteAfter");
+  for (const std::string& source : sources) CopyFolder(run, source);
+  SaveRunLog(run.programFolder, run.lines, run.clock);
+}
