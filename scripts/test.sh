@@ -4,11 +4,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 source "$here/wine-env.sh"
+source "$here/full-disk.sh"
 need_display "$0" "$@"
 
 mkdir -p "$build"
 build_program
 wine_start
-trap wine_stop EXIT
+trap 'wine_stop; full_disk_stop' EXIT
+full_disk_start
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,40 @@
+#include "run/LogFile.h"
+
+#include <cstdio>
+
+#include "run/MakeFolderPath.h"
+#include "win/Exceptions.h"
+#include "win/OwnedHandle.h"
+
+std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%02u%02u%02u%02u%02u%02u", time.wYear % 100u,
+                unsigned{time.wMonth}, unsigned{time.wDay}, unsigned{time.wHour},
+                unsigned{time.wMinute}, unsigned{time.wSecond});
+  return programFolder + "Logs\\" + stamp + ".log";
+}
+
+void SaveRunLog(const std::string& programFolder, const LogLines& lines, const Clock& clock) {
+  // A folder that cannot be made shows up as the create error below.
+  MakeFolderPath(programFolder + "Logs");
+  std::string name = LogFileName(programFolder, clock.LocalTime());
+  OwnedHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    DWORD code = GetLastError();
+    throw EFCreateError("Datei \"" + name + "\" kann nicht erstellt werden. " +
+                        SysErrorMessage(code));
+  }
+  const std::string& text = lines.Text();
+  size_t done = 0;
+  // One call writes it all on a disk with room; on a full one the system may
+  // take part of it and report success, or fail at once: loop on the short
+  // write, stop on the failure or on a write that took nothing.
+  while (done < text.size()) {
+    DWORD written = 0;
+    BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
+                        &written, nullptr);
+    done += written;
+    if (!ok || written == 0) throw EWriteError("Stream-Schreibfehler");
+  }
+}

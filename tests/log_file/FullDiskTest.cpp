@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/LogFile.h"
+#include "support/TestSupport.h"
+#include "win/Exceptions.h"
+
+namespace {
+
+class FixedClock final : public Clock {
+ public:
+  SYSTEMTIME LocalTime() const override {
+    SYSTEMTIME time{};
+    time.wYear = 2026;
+    time.wMonth = 12;
+    time.wDay = 21;
+    time.wHour = 10;
+    return time;
+  }
+};
+
+// The drive that scripts/test.sh maps to a small tmpfs when it runs as root,
+// such as "Q:"; empty when there is none.
+std::string FullDiskDrive() {
+  char value[16];
+  DWORD length = GetEnvironmentVariableA("QUILLORY_FULL_DISK", value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+ULONGLONG FreeBytes(const std::string& root) {
+  ULARGE_INTEGER available{}, total{}, free{};
+  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) ADD_FAILURE() << root;
+  return available.QuadPart;
+}
+
+ULONGLONG TotalBytes(const std::string& root) {
+  ULARGE_INTEGER available{}, total{}, free{};
+  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) ADD_FAILURE() << root;
+  return total.QuadPart;
+}
+
+// A log file of whatever size on the full disk: the tmpfs counts whole pages,
+// so leaving 0 or 4096 bytes free makes the first write fail outright or
+// take part of the text.
+TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
+  std::string drive = FullDiskDrive();
+  if (drive.empty()) {
+    GTEST_SKIP() << "no small disk: scripts/test.sh maps a 64 KB tmpfs as QUILLORY_FULL_DISK "
+                    "only when it runs as root";
+  }
+  std::string root = drive + "\\";
+  ASSERT_LT(TotalBytes(root), 1024u * 1024u) << root << " is not the small test disk";
+
+  LogLines log;
+  for (int i = 0; i < 1000; ++i) log.Add("Zeile " + std::to_string(i) + " der Sicherung");
+  ASSERT_GT(log.Text().size(), 3u * 4096u);
+
+  // The first C++ throw in a process opens two handles for good (the unwinder
+  // under Wine); throw once so that the counts below see only the save.
+  try {
+    throw EWriteError("warm-up");
+  } catch (const EWriteError&) {
+  }
+
+  for (ULONGLONG leave : {ULONGLONG{0}, ULONGLONG{4096}}) {
+    SCOPED_TRACE("bytes left free: " + std::to_string(leave));
+    std::string folder = root + "run-" + std::to_string(GetCurrentProcessId()) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder + "Logs").c_str(), nullptr));
+    ULONGLONG free = FreeBytes(root);
+    ASSERT_GE(free, leave);
+    WriteBytes(folder + "filler", std::string(static_cast<size_t>(free - leave), 'f'));
+    ASSERT_EQ(FreeBytes(root), leave);
+
+    size_t handles = OpenHandleCount();
+    try {
+      SaveRunLog(folder, log, FixedClock());
+      ADD_FAILURE() << "no EWriteError";
+    } catch (const EWriteError& error) {
+      EXPECT_EQ(error.Message(), "Stream-Schreibfehler");
+    }
+    EXPECT_EQ(OpenHandleCount(), handles);
+
+    std::string name = LogFileName(folder, FixedClock().LocalTime());
+    std::string kept = ReadBytes(name);
+    EXPECT_EQ(kept.size(), leave);
+    EXPECT_EQ(kept, log.Text().substr(0, kept.size()));
+    // Closed: it opens again without sharing.
+    HANDLE again = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
+    RemoveTree(folder.substr(0, folder.size() - 1));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/LogFile.h"
+#include "support/TestSupport.h"
+#include "win/Exceptions.h"
+
+namespace {
+
+class FixedClock final : public Clock {
+ public:
+  explicit FixedClock(SYSTEMTIME time) : time_(time) {}
+  SYSTEMTIME LocalTime() const override { return time_; }
+
+ private:
+  SYSTEMTIME time_;
+};
+
+SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  SYSTEMTIME time{};
+  time.wYear = year;
+  time.wMonth = month;
+  time.wDay = day;
+  time.wHour = hour;
+  time.wMinute = minute;
+  time.wSecond = second;
+  time.wMilliseconds = 999;
+  return time;
+}
+
+LogLines Lines(const std::vector<std::string>& lines) {
+  LogLines log;
+  for (const std::string& line : lines) log.Add(line);
+  return log;
+}
+
+// The names of the files in a folder.
+std::vector<std::string> FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return names;
+}
+
+// A scratch folder standing in for the program folder, with its backslash.
+struct ProgramFolderStandIn {
+  ScratchFolder scratch;
+  std::string folder = scratch.Path() + "\\";
+};
+
+const SYSTEMTIME kSomeTime = Time(2026, 3, 7, 9, 5, 4);
+
+TEST(LogFileName, TwelveDigitsOfLocalTime) {
+  const struct {
+    SYSTEMTIME time;
+    const char* stamp;
+  } cases[] = {
+      {Time(2026, 3, 7, 9, 5, 4), "260307090504"},
+      {Time(2009, 1, 2, 3, 4, 5), "090102030405"},
+      {Time(2000, 12, 31, 23, 59, 59), "001231235959"},
+      {Time(1999, 10, 10, 0, 0, 0), "991010000000"},
+      {Time(2101, 11, 30, 12, 30, 45), "011130123045"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LogFileName("C:\\Prog\\", c.time),
+              std::string("C:\\Prog\\Logs\\") + c.stamp + ".log");
+  }
+}
+
+TEST(SaveRunLog, WritesEveryLineWithCrLfUnderTheClocksName) {
+  ProgramFolderStandIn program;
+  LogLines log = Lines({"eins", "", "zwei  drei ", "\xe4\xf6\xfc\xdf\t\x01", "letzte"});
+  SaveRunLog(program.folder, log, FixedClock(kSomeTime));
+  EXPECT_EQ(FileNames(program.folder + "Logs"), std::vector<std::string>{"260307090504.log"});
+  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"),
+            "eins\r\n\r\nzwei  drei \r\n\xe4\xf6\xfc\xdf\t\x01\r\nletzte\r\n");
+}
+
+TEST(SaveRunLog, ContentIsExactlyTheLines) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {"no lines: empty file", {}, ""},
+      {"a blank line", {" "}, " \r\n"},
+      {"the missing-folder lines",
+       {" ", "*** FATAL ERROR ******  Sourcedirectory not found", " "},
+       " \r\n*** FATAL ERROR ******  Sourcedirectory not found\r\n \r\n"},
+      {"one empty line", {""}, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolderStandIn program;
+    SaveRunLog(program.folder, Lines(c.lines), FixedClock(kSomeTime));
+    std::string file = program.folder + "Logs\\260307090504.log";
+    ASSERT_TRUE(IsFile(file));
+    EXPECT_EQ(ReadBytes(file), c.bytes);
+  }
+}
+
+TEST(SaveRunLog, LargeLogIsWrittenWhole) {
+  ProgramFolderStandIn program;
+  LogLines log;
+  for (int i = 0; i < 100000; ++i) log.Add("Zeile " + std::to_string(i) + std::string(50, 'x'));
+  SaveRunLog(program.folder, log, FixedClock(kSomeTime));
+  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), log.Text());
+}
+
+TEST(SaveRunLog, CreatesTheLogsFolderOnFirstUseAndReusesIt) {
+  ProgramFolderStandIn program;
+  ASSERT_FALSE(IsFolder(program.folder + "Logs"));
+  SaveRunLog(program.folder, Lines({"a"}), FixedClock(Time(2026, 1, 1, 0, 0, 1)));
+  EXPECT_TRUE(IsFolder(program.folder + "Logs"));
+  SaveRunLog(program.folder, Lines({"b"}), FixedClock(Time(2026, 1, 1, 0, 0, 2)));
+  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260101000001.log"), "a\r\n");
+  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260101000002.log"), "b\r\n");
+}
+
+TEST(SaveRunLog, SecondSaveInTheSameSecondReplacesTheFirst) {
+  ProgramFolderStandIn program;
+  SaveRunLog(program.folder, Lines({"the first run wrote a longer log", "of two lines"}),
+             FixedClock(kSomeTime));
+  SaveRunLog(program.folder, Lines({"second"}), FixedClock(kSomeTime));
+  EXPECT_EQ(FileNames(program.folder + "Logs"), std::vector<std::string>{"260307090504.log"});
+  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), "second\r\n");
+}
+
+TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
+  ProgramFolderStandIn program;
+  SYSTEMTIME before;
+  GetLocalTime(&before);
+  SaveRunLog(program.folder, Lines({"x"}), SystemClock());
+  SYSTEMTIME after;
+  GetLocalTime(&after);
+  std::vector<std::string> names = FileNames(program.folder + "Logs");
+  ASSERT_EQ(names.size(), 1u);
+  std::string name = program.folder + "Logs\\" + names[0];
+  // Within one century the names sort as the times do.
+  EXPECT_GE(name, LogFileName(program.folder, before));
+  EXPECT_LE(name, LogFileName(program.folder, after));
+}
+
+void ExpectCreateError(const std::string& programFolder, DWORD code) {
+  std::string name = LogFileName(programFolder, kSomeTime);
+  auto save = [&] {
+    try {
+      SaveRunLog(programFolder, Lines({"x"}), FixedClock(kSomeTime));
+      ADD_FAILURE() << "no EFCreateError";
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(),
+                "Datei \"" + name + "\" kann nicht erstellt werden. " + SysErrorMessage(code));
+    }
+  };
+  // The first C++ throw in a process opens two handles for good (the unwinder
+  // under Wine); a leak of the save would show on the second failure.
+  save();
+  size_t handles = OpenHandleCount();
+  save();
+  EXPECT_EQ(OpenHandleCount(), handles);
+}
+
+TEST(SaveRunLog, LogsBeingAFileGivesTheCreateError) {
+  ProgramFolderStandIn program;
+  WriteBytes(program.folder + "Logs", "not a folder");
+  ASSERT_EQ(SysErrorMessage(ERROR_PATH_NOT_FOUND), "Path not found");
+  ExpectCreateError(program.folder, ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(ReadBytes(program.folder + "Logs"), "not a folder");
+}
+
+TEST(SaveRunLog, FolderOfTheSameNameGivesTheCreateError) {
+  ProgramFolderStandIn program;
+  std::string name = LogFileName(program.folder, kSomeTime);
+  ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
+  ExpectCreateError(program.folder, ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(IsFolder(name));
+}
+
+TEST(SaveRunLog, FileOpenElsewhereWithoutSharingGivesTheCreateError) {
+  ProgramFolderStandIn program;
+  std::string name = LogFileName(program.folder, kSomeTime);
+  ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
+  WriteBytes(name, "kept");
+  HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ExpectCreateError(program.folder, ERROR_SHARING_VIOLATION);
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(name), "kept");
+}
+
+}  // namespace
