@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Quillory's benchmarks, driven from the Linux side of Wine.
+
+Times and CPU are taken here, from /proc and wait4, because Wine's own
+GetProcessTimes under-reports. Every figure is set against a baseline measured
+in the same run on the same machine; each measurement is repeated and the
+median is kept, since other work may share the machine.
+
+Expects the environment of scripts/bench.sh: WINEPREFIX of the bench build,
+its wineserver running inside a display.
+"""
+
+import argparse
+import datetime
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+LINE_BYTES = 64
+MIB = 1024 * 1024
+
+
+class Bench:
+    def __init__(self, build, repeats):
+        self.bin = os.path.join(build, "bin")
+        self.repeats = repeats
+        self.server = wineserver_pid(os.environ["WINEPREFIX"])
+
+    def exe(self, name):
+        return os.path.join(self.bin, name)
+
+
+def wineserver_pid(prefix):
+    """The server of our own prefix, not that of any other Wine on the machine:
+    a wineserver works in /tmp/.../server-<device>-<inode> of its prefix."""
+    info = os.stat(prefix)
+    suffix = "server-%x-%x" % (info.st_dev, info.st_ino)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % entry) as comm:
+                if not comm.read().startswith("wineserver"):
+                    continue
+            if os.readlink("/proc/%s/cwd" % entry).endswith(suffix):
+                return int(entry)
+        except OSError:
+            continue
+    sys.exit("bench: no wineserver runs for %s" % prefix)
+
+
+def cpu_seconds(pid):
+    """User and system time of one process so far."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def wine(args, cwd=None, stdout=subprocess.PIPE):
+    return subprocess.Popen(["wine"] + args, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL,
+                            stdin=subprocess.DEVNULL, text=True)
+
+
+def wait_with_rusage(process, timeout):
+    """Waits for the process; returns (exit code, peak resident bytes) or
+    (None, None) after killing it when it overruns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            process.returncode = os.waitstatus_to_exitcode(status)
+            return process.returncode, usage.ru_maxrss * 1024
+        if time.monotonic() > deadline:
+            process.kill()
+            os.wait4(process.pid, 0)
+            process.returncode = -9
+            return None, None
+        time.sleep(0.005)
+
+
+def median(values):
+    return statistics.median(values)
+
+
+# --- capture throughput ---------------------------------------------------
+
+CAPTURE_LINES = 100_000
+VARIANTS = ["blocking", "runcaptured", "firstform", "file"]
+
+
+def capture_once(bench, variant, lines):
+    process = wine([bench.exe("capture_bench.exe"), "throughput", variant, str(lines)])
+    out, _ = process.communicate(timeout=900)
+    fields = dict(word.split("=", 1) for word in out.split() if "=" in word)
+    if process.returncode != 0 or "seconds" not in fields:
+        sys.exit("bench: capture %s failed: %s" % (variant, out.strip()))
+    return float(fields["seconds"])
+
+
+def measure_capture(bench):
+    seconds = {variant: [] for variant in VARIANTS}
+    # Round by round, so that a busy spell of the machine hits every variant.
+    for _ in range(bench.repeats):
+        for variant in VARIANTS:
+            seconds[variant].append(capture_once(bench, variant, CAPTURE_LINES))
+    return {variant: median(values) for variant, values in seconds.items()}, seconds
+
+
+# --- idle cost --------------------------------------------------------------
+
+IDLE_SETTLE = 1.0
+IDLE_WINDOW = 5.0
+
+
+def idle_once(bench, variant):
+    child_ms = int((IDLE_SETTLE + IDLE_WINDOW + 1.5) * 1000)
+    process = wine([bench.exe("capture_bench.exe"), "idle", variant, str(child_ms)])
+    if process.stdout.readline().strip() != "waiting":
+        sys.exit("bench: idle %s did not start" % variant)
+    # Wine's loader execs itself into the program, so the PID we started is
+    # the process that runs capture_bench.exe.
+    with open("/proc/%d/cmdline" % process.pid, "rb") as cmdline:
+        if b"capture_bench" not in cmdline.read():
+            sys.exit("bench: PID %d does not run capture_bench.exe" % process.pid)
+    # Past the child's start, which costs what any start costs.
+    time.sleep(IDLE_SETTLE)
+    start = time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server)
+    time.sleep(IDLE_WINDOW)
+    end = time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server)
+    out, _ = process.communicate(timeout=60)
+    if process.returncode != 0 or not out.startswith("done"):
+        sys.exit("bench: idle %s failed: %s" % (variant, out.strip()))
+    wall = end[0] - start[0]
+    return (end[1] - start[1]) / wall, (end[2] - start[2]) / wall
+
+
+def measure_idle(bench):
+    shares = {variant: [] for variant in ("runcaptured", "firstform")}
+    for _ in range(bench.repeats):
+        for variant in shares:
+            shares[variant].append(idle_once(bench, variant))
+    return {
+        variant: (median(p + s for p, s in values), median(p for p, _ in values),
+                  median(s for _, s in values))
+        for variant, values in shares.items()
+    }
+
+
+# --- whole runs of the program ------------------------------------------------
+
+GROWTH_LINES = [0, 20_000, 200_000]
+
+
+def program_folder(bench, copy_lines):
+    """A scratch program folder: Quillory.exe, the line printer as its copy
+    tool, and a system.ini with one existing source folder."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-")
+    shutil.copy(bench.exe("Quillory.exe"), folder)
+    if copy_lines is not None:
+        shutil.copy(bench.exe("bench_lines.exe"), os.path.join(folder, "robocopy.exe"))
+        os.mkdir(os.path.join(folder, "source"))
+        with open(os.path.join(folder, "system.ini"), "w", newline="\r\n") as ini:
+            ini.write("[Directories]\n%s=%s\n[Configuration]\nParameters=@sourcedir "
+                      "@myDestinationdir %d\n" % (windows_path(folder, "source"),
+                                                  windows_path(folder, "target"), copy_lines))
+    return folder
+
+
+def windows_path(*parts):
+    return "Z:" + os.path.join(*parts).replace("/", "\\")
+
+
+def log_line_count(folder):
+    logs = os.path.join(folder, "Logs")
+    names = os.listdir(logs) if os.path.isdir(logs) else []
+    if len(names) != 1:
+        return None
+    with open(os.path.join(logs, names[0]), "rb") as log:
+        return log.read().count(b"\r\n")
+
+
+def program_run(bench, copy_lines, timeout=900):
+    """One whole run in a fresh program folder: (seconds, peak bytes, lines
+    in its log), or None when it did not end by itself with one log."""
+    folder = program_folder(bench, copy_lines)
+    try:
+        start = time.monotonic()
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        code, peak = wait_with_rusage(process, timeout)
+        seconds = time.monotonic() - start
+        lines = log_line_count(folder)
+        if code != 0 or lines != (copy_lines or 0):
+            return None
+        return seconds, peak, lines
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def measure_growth(bench):
+    runs = {lines: [] for lines in GROWTH_LINES}
+    for _ in range(bench.repeats):
+        for lines in GROWTH_LINES:
+            runs[lines].append(program_run(bench, lines))
+    if any(run is None for values in runs.values() for run in values):
+        return None
+    seconds = {lines: median(run[0] for run in values) for lines, values in runs.items()}
+    peak = {lines: max(run[1] for run in values) for lines, values in runs.items()}
+    return seconds, peak
+
+
+# --- start-up and size ----------------------------------------------------------
+
+STARTUP_RUNS = 11
+
+
+def timed_start(bench, folder, exe):
+    start = time.monotonic()
+    process = wine([exe], cwd=folder, stdout=subprocess.DEVNULL)
+    code, _ = wait_with_rusage(process, 120)
+    return time.monotonic() - start if code == 0 else None
+
+
+def measure_startup(bench):
+    folder = program_folder(bench, None)
+    try:
+        program, minimal = [], []
+        for _ in range(STARTUP_RUNS):
+            program.append(timed_start(bench, folder, os.path.join(folder, "Quillory.exe")))
+            minimal.append(timed_start(bench, folder, bench.exe("bench_window.exe")))
+        # Runs within one second write the same log name, so one log may
+        # stand for several runs; none at all means no run was complete.
+        logs = os.path.join(folder, "Logs")
+        if None in program or None in minimal or not os.path.isdir(logs) or not os.listdir(logs):
+            return None
+        return median(program), median(minimal)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def stripped_size(bench, name):
+    with tempfile.TemporaryDirectory() as folder:
+        copy = os.path.join(folder, name)
+        shutil.copy(bench.exe(name), copy)
+        subprocess.run(["i686-w64-mingw32-strip", copy], check=True)
+        return os.path.getsize(copy)
+
+
+# --- the table ------------------------------------------------------------------
+
+
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
+def build_table(bench):
+    rows = []
+
+    capture, capture_all = measure_capture(bench)
+    base = capture["blocking"]
+    megabytes = CAPTURE_LINES * LINE_BYTES / 1e6
+    names = {
+        "blocking": "Blocking reader, own thread, 64 KiB pipe (baseline)",
+        "runcaptured": "RunCaptured",
+        "firstform": "First form of the loop: default pipe, Sleep(1) every pass (reference)",
+        "file": "Child writes to a file through cmd redirection (for scale)",
+    }
+    for variant in VARIANTS:
+        ratio = base / capture[variant]
+        target, ok = ("", None)
+        if variant == "runcaptured":
+            target, ok = ">= 0.85", ratio >= 0.85
+        rows.append(("Capture throughput, 100,000 lines of 64 B", names[variant],
+                     "%.2f s, %.2f MB/s" % (capture[variant], megabytes / capture[variant]),
+                     "%.2f x baseline" % ratio, target, "" if ok is None else verdict(ok)))
+
+    idle = measure_idle(bench)
+    for variant, label in (("runcaptured", "RunCaptured"),
+                           ("firstform", "First form of the loop (reference)")):
+        total, program, server = idle[variant]
+        target, ok = ("<= 3 %", total <= 0.03) if variant == "runcaptured" else ("", None)
+        rows.append(("Idle cost, %g s on a silent child" % IDLE_WINDOW, label,
+                     "program %.2f %% + wineserver %.2f %%" % (100 * program, 100 * server),
+                     "%.2f %% of one core" % (100 * total), target,
+                     "" if ok is None else verdict(ok)))
+
+    growth = measure_growth(bench)
+    if growth is None:
+        rows.append(("Growth, whole runs", "Quillory.exe with a copy tool of 20,000 and "
+                     "200,000 lines", "no complete run with its log", "", "", "MISSED"))
+    else:
+        seconds, peak = growth
+        fixed = seconds[0]
+        per_line = {n: (seconds[n] - fixed) / n for n in (20_000, 200_000)}
+        ratio = per_line[200_000] / per_line[20_000]
+        rows.append(("Growth, whole runs", "Empty copy run (fixed cost, subtracted below)",
+                     "%.2f s" % fixed, "", "", ""))
+        for n in (20_000, 200_000):
+            rows.append(("Growth, whole runs", "Copy tool prints %s lines" % format(n, ","),
+                         "%.2f s, %.1f us per line" % (seconds[n], 1e6 * per_line[n]),
+                         "%.2f x cost per line at 20,000" % (per_line[n] / per_line[20_000]),
+                         "<= 1.3" if n == 200_000 else "",
+                         verdict(ratio <= 1.3) if n == 200_000 else ""))
+        for n in (20_000, 200_000):
+            limit = 3 * n * LINE_BYTES + 30 * 1e6
+            rows.append(("Growth, peak memory", "Copy tool prints %s lines" % format(n, ","),
+                         "%.1f MB peak (output %.1f MB)" % (peak[n] / 1e6, n * LINE_BYTES / 1e6),
+                         "%.2f x limit (3 x output + 30 MB)" % (peak[n] / limit), "<= 1.0",
+                         verdict(peak[n] <= limit)))
+
+    startup = measure_startup(bench)
+    if startup is None:
+        rows.append(("Start-up", "Quillory.exe, no system.ini", "did not end by itself with a log",
+                     "", "", "MISSED"))
+    else:
+        program, minimal = startup
+        rows.append(("Start-up, process start to exit", "Minimal Win32 window program (baseline)",
+                     "%.0f ms" % (1000 * minimal), "1.00 x baseline", "", ""))
+        rows.append(("Start-up, process start to exit", "Quillory.exe, no system.ini",
+                     "%.0f ms" % (1000 * program), "%.2f x baseline" % (program / minimal),
+                     "<= 1.3", verdict(program / minimal <= 1.3)))
+
+    size = stripped_size(bench, "Quillory.exe")
+    rows.append(("Size, stripped", "Quillory.exe", "%d bytes" % size,
+                 "%.2f x 1 MiB" % (size / MIB), "<= 1.0", verdict(size <= MIB)))
+    rows.append(("Size, stripped", "Minimal Win32 window program (for scale)",
+                 "%d bytes" % stripped_size(bench, "bench_window.exe"), "", "", ""))
+    return rows, capture_all
+
+
+def machine():
+    model = "unknown"
+    with open("/proc/cpuinfo") as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as meminfo:
+        memory = int(meminfo.readline().split()[1]) * 1024
+    version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    return [
+        ("CPU", model),
+        ("Cores", str(os.cpu_count())),
+        ("Memory", "%.1f GiB" % (memory / 2**30)),
+        ("System", "%s %s" % (platform.system(), platform.release())),
+        ("Wine", version),
+    ]
+
+
+def markdown(rows, facts, repeats, started, load):
+    header = ["Measure", "Case", "Figure", "Ratio", "Target", "Verdict"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(row) + " |" for row in rows]
+    text = [
+        "# Performance",
+        "",
+        "Written by `scripts/bench.sh`; rerun it to refresh this page. Every figure is the "
+        "median of %d runs (start-up: %d), taken in rounds so that a busy spell of the "
+        "machine falls on every case alike; peak memory is the largest of the runs. Times are "
+        "wall-clock from process start to exit, measured on the Linux side; CPU comes from "
+        "/proc of the bench program's Wine process and of this prefix's wineserver."
+        % (repeats, STARTUP_RUNS),
+        "",
+    ] + lines + [
+        "",
+        "## Machine",
+        "",
+    ] + ["- %s: %s" % fact for fact in facts] + [
+        "- Date: %s" % started,
+        "- Load average before and after: %s" % load,
+        "",
+    ]
+    return "\n".join(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--repeats", type=int, default=3)
+    args = parser.parse_args()
+
+    bench = Bench(args.build, args.repeats)
+    started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    load_before = os.getloadavg()[0]
+    rows, _ = build_table(bench)
+    load = "%.2f, %.2f" % (load_before, os.getloadavg()[0])
+    page = markdown(rows, machine(), args.repeats, started, load)
+    with open(args.out, "w") as out:
+        out.write(page)
+    print(page)
+    missed = [row for row in rows if row[5] == "MISSED"]
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

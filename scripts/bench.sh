@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The bench command: builds the benchmarks into their own tree, runs them
+# under Wine, prints the table and writes it to docs/performance.md.
+# Not part of the tests: it takes several minutes and wants a quiet machine.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+QUILLORY_SETUP_EXTRA="python3 ${QUILLORY_SETUP_EXTRA:-}" "$here/setup.sh"
+export QUILLORY_BUILD="${QUILLORY_BUILD:-$(cd "$here/.." && pwd)/build-bench}"
+source "$here/wine-env.sh"
+need_display "$0" "$@"
+
+mkdir -p "$build"
+# The bench tree needs no tests; the options stay in its cache for build_program.
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DQUILLORY_BENCH=ON -DQUILLORY_TESTS=OFF >"$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log"; exit 1; }
+build_program
+wine_start
+trap wine_stop EXIT
+python3 "$root/bench/run_bench.py" --build "$build" --out "$root/docs/performance.md" "$@"
