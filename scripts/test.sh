@@ -14,3 +14,6 @@ trap 'wine_stop; full_disk_stop' EXIT
 full_disk_start
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+# A few seconds of fuzzing on every run, so a fault it finds fails the tests;
+# scripts/fuzz.sh alone runs longer.
+"$here/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-2}"

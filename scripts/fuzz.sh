@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Fuzzes the program's portable text handling natively with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, every target at once for the
+# given time: scripts/fuzz.sh [seconds per target, default 120].
+# Prints the executions and findings of every target and fails on a finding;
+# the input that broke a target is kept under $QUILLORY_BUILD/fuzz/findings.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUILLORY_BUILD:-$root/build}"
+out="$build/fuzz"
+seconds="${1:-120}"
+cxx=clang++-14
+
+# Only the fuzzing needs clang's runtime libraries, so they are checked here
+# and not by setup.sh.
+need=(clang-14 libclang-rt-14-dev)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} != 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "fuzz: missing packages ${missing[*]}; run as root to install them" >&2
+    exit 1
+  fi
+  echo "fuzz: installing ${missing[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# name and the program sources each target needs beside its own.
+targets=(
+  "folder_part_fuzz"
+  "quote_folder_fuzz run/PlaceholdersText.cpp"
+  "placeholders_fuzz run/PlaceholdersText.cpp"
+  "line_splitter_fuzz"
+)
+
+mkdir -p "$out/findings"
+for entry in "${targets[@]}"; do
+  read -r name sources <<<"$entry"
+  bin="$out/$name"
+  # Rebuilt when anything it may include has changed since.
+  if [ ! -x "$bin" ] || [ -n "$(find "$root/fuzz" "$root/run" "$root/win" -newer "$bin" -print -quit)" ]; then
+    srcs=("$root/fuzz/$name.cpp")
+    for s in $sources; do srcs+=("$root/$s"); done
+    "$cxx" -std=c++20 -O1 -g -Wall -Wextra -Werror -I"$root" \
+      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+      "${srcs[@]}" -o "$bin"
+  fi
+done
+
+pids=()
+for entry in "${targets[@]}"; do
+  read -r name _ <<<"$entry"
+  # The corpus grows from run to run, so later runs start where earlier ones got.
+  mkdir -p "$out/corpus/$name"
+  "$out/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" \
+    >"$out/$name.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+echo "| target | seconds | executions | findings |"
+echo "|---|---|---|---|"
+for i in "${!targets[@]}"; do
+  read -r name _ <<<"${targets[$i]}"
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$name.log" | tail -1)"
+  findings=0
+  if [ "$rc" != 0 ]; then
+    findings=1
+    failed=1
+  fi
+  echo "| $name | $seconds | ${runs:-?} | $findings |"
+  if [ "$rc" != 0 ]; then
+    echo "fuzz: $name found a fault (exit $rc); its input is under $out/findings:" >&2
+    grep -E 'property broken|ERROR: |runtime error|^SUMMARY|Test unit written' "$out/$name.log" >&2 || true
+  fi
+done
+exit "$failed"
