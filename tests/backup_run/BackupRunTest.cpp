@@ -111,7 +111,7 @@ TEST_F(BackupRunTest, CommandsRunInEntryOrderBeforeTheFirstCopyAndTheLogIsSaved)
       "after-2",
       "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests",
       CopyToolLine("\"" + source + "\" \"" + target + "\" /MIR"),
-      "\t    New File          15\tdata.txt",
+      "\t    New File          14\tdata.txt",
       "Files copied: 1, failed: 0"};
   EXPECT_EQ(Lines(), expected);
   EXPECT_EQ(ReadBytes(target + "\\data.txt"), "payload of src");
