@@ -10,6 +10,11 @@ build="${QUILLORY_BUILD:-$root/build}"
 out="$build/fuzz"
 seconds="${1:-120}"
 cxx=clang++-14
+# libFuzzer takes a time of 0 as "no limit".
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: scripts/fuzz.sh [seconds per target, at least 1]" >&2
+  exit 2
+fi
 
 # Only the fuzzing needs clang's runtime libraries, so they are checked here
 # and not by setup.sh.
@@ -50,6 +55,8 @@ for entry in "${targets[@]}"; do
 done
 
 pids=()
+# An interrupted run stops its fuzzers too.
+trap 'kill "${pids[@]}" 2>/dev/null || true' INT TERM
 for entry in "${targets[@]}"; do
   read -r name _ <<<"$entry"
   # The corpus grows from run to run, so later runs start where earlier ones got.

@@ -15,5 +15,6 @@ full_disk_start
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 # A few seconds of fuzzing on every run, so a fault it finds fails the tests;
-# scripts/fuzz.sh alone runs longer.
-"$here/fuzz.sh" "${QUILLORY_FUZZ_SECONDS:-2}"
+# scripts/fuzz.sh alone runs longer. QUILLORY_FUZZ_SECONDS=0 leaves it out.
+fuzz_seconds="${QUILLORY_FUZZ_SECONDS:-2}"
+if [ "$fuzz_seconds" != 0 ]; then "$here/fuzz.sh" "$fuzz_seconds"; fi
