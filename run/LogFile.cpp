@@ -21,15 +21,17 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
   OwnedHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
+    // Read first: building the message makes calls that may reset it.
     DWORD code = GetLastError();
     throw EFCreateError("Datei \"" + name + "\" kann nicht erstellt werden. " +
                         SysErrorMessage(code));
   }
   const std::string& text = lines.Text();
   size_t done = 0;
-  // One call writes it all on a disk with room; on a full one the system may
-  // take part of it and report success, or fail at once: loop on the short
-  // write, stop on the failure or on a write that took nothing.
+  // One call writes it all on a disk with room. On a full disk WriteFile may
+  // take what fits and still report success (Wine on a Linux file system
+  // does), so a short write is retried for the rest; the retry, or a first
+  // call with no room at all, then fails with ERROR_DISK_FULL.
   while (done < text.size()) {
     DWORD written = 0;
     BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
