@@ -31,7 +31,8 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
   // One call writes it all on a disk with room. On a full disk WriteFile may
   // take what fits and still report success (Wine on a Linux file system
   // does), so a short write is retried for the rest; the retry, or a first
-  // call with no room at all, then fails with ERROR_DISK_FULL.
+  // call with no room at all, then fails with ERROR_DISK_FULL. A success that
+  // took nothing would retry for ever, so it counts as a failure.
   while (done < text.size()) {
     DWORD written = 0;
     BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
