@@ -1,0 +1,52 @@
+#include "app/frmBackup.h"
+
+#include <shellapi.h>
+
+#include "config/Configuration.h"
+#include "run/BackupRun.h"
+
+namespace {
+
+constexpr FormDefinition kFrmBackup{"TfrmBackup", "  Quillory", 691, 520, "MS Sans Serif", -11};
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kLime = RGB(0, 255, 0);
+
+}  // namespace
+
+// Children are created in Tab order: the toolbar with Config, then Logger;
+// the status bar takes no focus.
+TfrmBackup::TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock)
+    : TForm(application, kFrmBackup),
+      application_(application),
+      weekdays_(weekdays),
+      clock_(clock),
+      ToolBar1(Handle(), Dpi().Scale(29)),
+      Config(ToolBar1.Handle(), "Config", 0, Dpi().Scale(2), Dpi().Scale(75), Dpi().Scale(23)),
+      Logger(Handle(), kBlack, kLime),
+      StatusBar1(Handle(), Dpi().Scale(19)) {
+  ToolBar1.SetFont(Font());
+  Config.SetFont(Font());
+  Logger.SetFont(AddFont("Courier New", -11));
+  StatusBar1.SetFont(Font());
+  AlignControl(ToolBar1, Align::Top);
+  AlignControl(StatusBar1, Align::Bottom);
+  AlignControl(Logger, Align::Client);
+  Config.OnClick = [this] { ConfigClick(); };
+  OnShow = [this] { FormShow(); };
+}
+
+void TfrmBackup::FormShow() {
+  BackupRun(RunContext{ProgramFolder, *ConfigIni, lines_, application_, clock_, weekdays_});
+  Close();
+}
+
+void TfrmBackup::ConfigClick() {
+  // Whatever the shell makes of it is its own affair: a missing file or a
+  // missing association is reported by the shell, if at all.
+  ShellExecuteA(Handle(), "open", (ProgramFolder + kConfigFileName).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
+}
+
+void TfrmBackup::PrepareDisplay() {
+  Logger.SetText(lines_.Text());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "run/Clock.h"
+#include "run/LogLines.h"
+#include "run/Weekday.h"
+#include "win/Application.h"
+#include "win/Button.h"
+#include "win/Form.h"
+#include "win/Memo.h"
+#include "win/StatusBar.h"
+#include "win/ToolBar.h"
+
+// The program's one window: the Config button above the console-like view of
+// the log lines. Showing it makes the backup run; a complete run closes it.
+class TfrmBackup final : public TForm {
+ public:
+  TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock);
+
+  void FormShow();
+  void ConfigClick();
+
+ protected:
+  void PrepareDisplay() override;
+
+ private:
+  TApplication& application_;
+  const WeekdayNames& weekdays_;
+  const Clock& clock_;
+
+ public:
+  TToolBar ToolBar1;
+  TButton Config;
+  TMemo Logger;
+  TStatusBar StatusBar1;
+
+ private:
+  // The view's lines: the run appends here, and the view gets them all at
+  // once, because an edit control fed line by line grows quadratically.
+  LogLines lines_;
+};

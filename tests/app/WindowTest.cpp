@@ -1,0 +1,242 @@
+// The window as it stays on screen after an error end (robocopy.exe missing).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "QuilloryProcess.h"
+
+namespace {
+
+int Scaled(int pixelsAt96) {
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(pixelsAt96, dpi, 96);
+}
+
+class WindowAfterErrorEnd : public testing::Test {
+ protected:
+  // `before`: the ExecuteBefore command whose output the view shows.
+  void Start(const std::string& before) {
+    CreateDirectoryA((folder_ / "src").c_str(), nullptr);
+    folder_.WriteIni("[ExecuteBefore]\r\n1=" + before + "\r\n[Directories]\r\n" + folder_ / "src" +
+                     "=" + folder_ / "copy" + "\r\n");
+    program_ = std::make_unique<RunningQuillory>(folder_);
+    RunningQuillory::Box box = program_->WaitForErrorBox(60000);
+    ASSERT_NE(box.window, nullptr);
+    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    form_ = program_->WaitForTopLevel("TfrmBackup", true, 60000);
+    ASSERT_NE(form_, nullptr);
+    logger_ = FindWindowExA(form_, nullptr, "Edit", nullptr);
+    ASSERT_NE(logger_, nullptr);
+  }
+
+  void CloseAndExpectNoLog() {
+    PostMessageA(form_, WM_CLOSE, 0, 0);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(program_->WaitForExit(10000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(folder_.LogFiles().empty());
+  }
+
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(program_->ThreadId(), &info);
+    return info.hwndFocus;
+  }
+
+  QuilloryFolder folder_{"Quillory.exe", false};
+  std::unique_ptr<RunningQuillory> program_;
+  HWND form_ = nullptr;
+  HWND logger_ = nullptr;
+};
+
+TEST_F(WindowAfterErrorEnd, HasItsSizeCaptionPlaceAndFourControls) {
+  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  RECT outer;
+  GetWindowRect(form_, &outer);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  EXPECT_EQ(width, Scaled(691));
+  EXPECT_EQ(height, Scaled(520));
+  EXPECT_EQ(outer.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2));
+  EXPECT_EQ(outer.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2));
+  EXPECT_EQ(TextOf(form_), "  Quillory");
+  const LONG style = GetWindowLongA(form_, GWL_STYLE);
+  for (LONG bit : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  EXPECT_FALSE(IsZoomed(form_) || IsIconic(form_));
+  EXPECT_EQ(GetMenu(form_), nullptr);
+  EXPECT_EQ(GetWindow(form_, GW_OWNER), program_->FindTopLevel("TApplication", true));
+
+  RECT client;
+  GetClientRect(form_, &client);
+  std::vector<HWND> children = ChildrenOf(form_);
+  ASSERT_EQ(children.size(), 3u);
+  HWND toolbar = children[0], statusBar = children[2];
+  EXPECT_EQ(ClassOf(toolbar), "ToolbarWindow32");
+  EXPECT_EQ(children[1], logger_);
+  EXPECT_EQ(ClassOf(statusBar), "msctls_statusbar32");
+  auto expectRect = [](HWND window, LONG left, LONG top, LONG right, LONG bottom) {
+    RECT rect = RectInParent(window);
+    EXPECT_EQ(rect.left, left) << ClassOf(window);
+    EXPECT_EQ(rect.top, top) << ClassOf(window);
+    EXPECT_EQ(rect.right, right) << ClassOf(window);
+    EXPECT_EQ(rect.bottom, bottom) << ClassOf(window);
+  };
+  expectRect(toolbar, 0, 0, client.right, Scaled(29));
+  expectRect(logger_, 0, Scaled(29), client.right, client.bottom - Scaled(19));
+  expectRect(statusBar, 0, client.bottom - Scaled(19), client.right, client.bottom);
+
+  std::vector<HWND> inToolbar = ChildrenOf(toolbar);
+  ASSERT_EQ(inToolbar.size(), 1u);
+  HWND config = inToolbar[0];
+  EXPECT_EQ(ClassOf(config), "Button");
+  EXPECT_EQ(TextOf(config), "Config");
+  expectRect(config, 0, Scaled(2), Scaled(75), Scaled(2) + Scaled(23));
+
+  const LONG memo = GetWindowLongA(logger_, GWL_STYLE);
+  EXPECT_TRUE(memo & ES_MULTILINE);
+  EXPECT_TRUE(memo & ES_AUTOHSCROLL) << "long lines must run off to the right, not wrap";
+  EXPECT_FALSE(memo & (WS_HSCROLL | WS_VSCROLL));
+  EXPECT_FALSE(memo & ES_READONLY);
+  EXPECT_TRUE(memo & WS_TABSTOP);
+  EXPECT_GE(static_cast<DWORD>(SendMessageA(logger_, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+  EXPECT_TRUE(GetWindowLongA(statusBar, GWL_STYLE) & SBARS_SIZEGRIP);
+  EXPECT_FALSE(GetWindowLongA(statusBar, GWL_STYLE) & WS_TABSTOP);
+  CloseAndExpectNoLog();
+}
+
+TEST_F(WindowAfterErrorEnd, ShowsLimeTextOnBlack) {
+  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RedrawWindow(form_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sleep(500);
+  RECT area;
+  GetClientRect(logger_, &area);
+  MapWindowPoints(logger_, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  ASSERT_GT(width, 100);
+  ASSERT_GT(height, 100);
+
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  size_t black = 0, lime = 0, other = 0;
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    DWORD rgb = pixels[i] & 0xFFFFFF;
+    if (rgb == 0)
+      ++black;
+    else if (rgb == 0x00FF00)
+      ++lime;
+    else
+      ++other;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  const size_t all = static_cast<size_t>(width) * height;
+  EXPECT_GT(black, all * 9 / 10) << "black " << black << " lime " << lime << " other " << other;
+  EXPECT_GT(lime, 100u) << "black " << black << " lime " << lime << " other " << other;
+  CloseAndExpectNoLog();
+}
+
+TEST_F(WindowAfterErrorEnd, TabMovesBetweenConfigAndLoggerAndTypingChangesOnlyTheView) {
+  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  HWND config = FindWindowExA(ChildrenOf(form_)[0], nullptr, "Button", nullptr);
+  ASSERT_NE(config, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Focus() != nullptr; }, 5000));
+  EXPECT_EQ(Focus(), config);
+  HWND expected[] = {logger_, config, logger_};
+  for (HWND next : expected) {
+    HWND from = Focus();
+    PostMessageA(from, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostMessageA(from, WM_KEYUP, VK_TAB, 0xC00F0001);
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == next; }, 5000)) << ClassOf(Focus());
+  }
+  std::string before = TextOf(logger_);
+  EXPECT_EQ(before.find('\t'), std::string::npos) << "Tab went into the text";
+  // Tabbing in selected the whole text, as in a dialog; End goes behind it.
+  PostMessageA(logger_, WM_KEYDOWN, VK_END, 0x014F0001);
+  PostMessageA(logger_, WM_CHAR, 'Q', 0);
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(logger_) == before + "Q"; }, 5000)) << TextOf(logger_);
+  CloseAndExpectNoLog();
+}
+
+TEST_F(WindowAfterErrorEnd, ShowsAllOfALogLongerThanAnEditControlsDefaultLimit) {
+  // 3,000 lines of 40 bytes: 120,000 characters, well past the default 32,767.
+  ASSERT_NO_FATAL_FAILURE(Start("\"" + BinFolder() + "write_lines.exe\" 3000 40"));
+  std::string text = TextOf(logger_);
+  EXPECT_EQ(text.size(), 3000u * 40u);
+  EXPECT_EQ(text.substr(0, 9), "00000000 ");
+  EXPECT_EQ(text.substr(text.size() - 40, 9), "00002999 ");
+  CloseAndExpectNoLog();
+}
+
+// Points the .ini file type at the record_open fixture for as long as it
+// lives. Wine's shell reads the classes of the machine, not those of the user,
+// so the machine's association is changed and put back afterwards.
+class IniAssociation {
+ public:
+  explicit IniAssociation(const std::string& record) {
+    previous_ = Get(".ini");
+    Set(".ini", "QuilloryTest.ini");
+    Set("QuilloryTest.ini\\shell\\open\\command",
+        "\"" + BinFolder() + "record_open.exe\" \"" + record + "\" \"%1\"");
+  }
+  ~IniAssociation() {
+    Set(".ini", previous_);
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "QuilloryTest.ini");
+  }
+
+ private:
+  static std::string Get(const char* key) {
+    char value[256] = "";
+    LONG size = sizeof value;
+    RegQueryValueA(HKEY_CLASSES_ROOT, key, value, &size);
+    return value;
+  }
+  static void Set(const char* key, const std::string& value) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &opened, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(opened);
+  }
+
+  std::string previous_;
+};
+
+TEST_F(WindowAfterErrorEnd, ConfigOpensSystemIniThroughTheShell) {
+  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  std::string record = folder_ / "opened.txt";
+  IniAssociation association(record);
+  HWND config = FindWindowExA(ChildrenOf(form_)[0], nullptr, "Button", nullptr);
+  ASSERT_NE(config, nullptr);
+  PostMessageA(config, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsFile(record) && !ReadBytes(record).empty(); }, 20000));
+  std::string commandLine = ReadBytes(record);
+  EXPECT_NE(commandLine.find("\"" + folder_ / "system.ini" + "\""), std::string::npos)
+      << commandLine;
+  EXPECT_TRUE(program_->Running());
+  CloseAndExpectNoLog();
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "win/Memo.h"
+
+#include <commctrl.h>
+
+#include "win/Exceptions.h"
+
+namespace {
+
+// A multi-line edit asks for every key (DLGC_WANTALLKEYS), so the dialog
+// manager would hand it Tab as well; without the flag for Tab, IsDialogMessage
+// moves the focus on. Enter and the other keys still go into the text.
+LRESULT CALLBACK PassTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+  LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) {
+    const MSG* key = reinterpret_cast<const MSG*>(lParam);
+    if (key && key->wParam == VK_TAB && (key->message == WM_KEYDOWN || key->message == WM_CHAR)) {
+      result &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TMemo::TMemo(HWND parent, COLORREF background, COLORREF text)
+    : TControl("EDIT", "",
+               WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
+               WS_EX_CLIENTEDGE, parent, 0, 0, 0, 0),
+      background_(CreateSolidBrush(background)),
+      backgroundColor_(background),
+      textColor_(text) {
+  if (!background_.Get()) RaiseLastOSError();
+  // A multi-line edit holds 32,767 characters unless told otherwise; 0 lifts
+  // the limit to what memory allows.
+  SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
+  Subclass(&PassTabOn);
+}
+
+void TMemo::SetText(const std::string& text) {
+  if (!SetWindowTextA(Handle(), text.c_str())) RaiseLastOSError();
+  // The end of the text is where a run stopped: show it, as appending would.
+  LPARAM end = static_cast<LPARAM>(GetWindowTextLengthA(Handle()));
+  SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+HBRUSH TMemo::Colors(HDC context) {
+  SetTextColor(context, textColor_);
+  SetBkColor(context, backgroundColor_);
+  return background_.Get();
+}
