@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "run/PipeReader.h"
@@ -93,7 +94,7 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
     if (reader.ReadWaiting(lines) > 0) {
       pause = 0;
     } else {
-      pause = pause == 0 ? 1 : (pause * 2 > kLongestPause ? kLongestPause : pause * 2);
+      pause = pause == 0 ? 1 : std::min(pause * 2, kLongestPause);
       Pause(process.Get(), pause);
     }
     pump.ProcessMessages();

@@ -93,7 +93,7 @@ TEST(RunCaptured, ChildEndingWithStillActiveCodeEndsTheCall) {
 // A grandchild that inherited the output pipe and outlives the child, slowly
 // or flooding the pipe, must not keep the call from returning.
 TEST(RunCaptured, GrandchildOutlivingTheChildDoesNotHoldTheCall) {
-  const char* timings[] = {"50 100", "1000000 0"};
+  const char* timings[] = {"50 100", "1000000 0 500"};
   for (const char* timing : timings) {
     SCOPED_TRACE(timing);
     DWORD start = GetTickCount();
