@@ -1,9 +1,80 @@
 #!/usr/bin/env bash
-# The main command: a demonstration backup under Wine.
+# The main command: a demonstration backup under Wine. Installs and builds what
+# is missing, lays out a program folder with sample data, runs Quillory in it
+# on your display (or a virtual one when none is set), then prints the log
+# file it wrote and the tree it copied.
+#
+#   scripts/demo.sh            a complete run: the window closes by itself
+#   scripts/demo.sh --error    robocopy.exe left out: the error box, then the
+#                              window with the output so far until you close it
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 source "$here/wine-env.sh"
+need_display "$0" "$@"
+
+mode="${1:-}"
 mkdir -p "$build"
+echo "Building Quillory in $build ..."
 build_program
-echo "Built $build/bin/Quillory.exe. Still missing for the demonstration: the backup run and its window."
+wine_start
+trap wine_stop EXIT
+
+demo="$build/demo"
+rm -rf "$demo"
+mkdir -p "$demo/Data/Documents/Letters" "$demo/Data/Documents/Photos"
+cp "$build/bin/Quillory.exe" "$demo/"
+if [ "$mode" != "--error" ]; then
+  # Wine's own robocopy is a stub that copies nothing: the stand-in takes its
+  # place, as robocopy.exe beside the program, where Quillory looks for it.
+  cp "$build/bin/robocopy_standin.exe" "$demo/robocopy.exe"
+fi
+printf 'Dear Sir or Madam,\r\nplease find attached ...\r\n' >"$demo/Data/Documents/Letters/letter.txt"
+printf 'Groceries: bread, milk, apples\r\n' >"$demo/Data/Documents/notes.txt"
+head -c 20000 /dev/urandom >"$demo/Data/Documents/Photos/holiday.jpg"
+
+win() { winepath -w "$1" 2>/dev/null; }
+data="$(win "$demo/Data")"
+backup="$(win "$demo")\\Backup"
+cat >"$demo/system.ini" <<EOF
+[ExecuteBefore]
+List=cmd /c echo Files to back up: & dir /b /s "$data"
+[ExecuteAfter]
+Done=cmd /c echo The preparations are done; the copies come next.
+[Directories]
+$data\\Music=$backup\\@Weekday\\Music
+$data\\Documents=$backup\\@Weekday\\Documents
+[Configuration]
+Parameters=@sourcedir @myDestinationdir /E /R:1 /W:1
+EOF
+sed -i 's/$/\r/' "$demo/system.ini"
+
+echo
+echo "Program folder: $demo"
+echo "--- system.ini ---"
+tr -d '\r' <"$demo/system.ini"
+echo "------------------"
+echo "Running Quillory.exe under Wine on display $DISPLAY ..."
+if [ "$mode" = "--error" ]; then
+  echo "(robocopy.exe is missing: an error box comes up, then the window; close it to go on)"
+fi
+status=0
+(cd "$demo" && wine Quillory.exe) || status=$?
+echo "Quillory ended with exit code $status."
+echo
+
+log="$(ls "$demo"/Logs/*.log 2>/dev/null | head -n 1 || true)"
+if [ -n "$log" ]; then
+  echo "--- the log file it wrote: Logs/$(basename "$log") ---"
+  tr -d '\r' <"$log"
+  echo "-----------------------------------------------"
+else
+  echo "No log file was written (a run that ends in an error writes none)."
+fi
+echo
+echo "--- the tree it copied: Backup/ ---"
+if [ -d "$demo/Backup" ]; then
+  (cd "$demo" && find Backup | sort)
+else
+  echo "(nothing)"
+fi
