@@ -12,9 +12,10 @@ build_program
 wine_start
 trap 'wine_stop; full_disk_stop' EXIT
 full_disk_start
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
 # A few seconds of fuzzing on every run, so a fault it finds fails the tests;
 # scripts/fuzz.sh alone runs longer. QUILLORY_FUZZ_SECONDS=0 leaves it out.
+# It runs first, so that CTest's summary closes the output.
 fuzz_seconds="${QUILLORY_FUZZ_SECONDS:-2}"
 if [ "$fuzz_seconds" != 0 ]; then "$here/fuzz.sh" "$fuzz_seconds"; fi
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"
