@@ -215,9 +215,45 @@ def measure_growth(bench):
     return seconds, peak
 
 
+# --- the view after an error end ----------------------------------------------
+
+ERROR_LINES = 5_000
+FILLED_AT_ONCE = 2.0
+
+
+def error_end_once(bench):
+    """A run that prints ERROR_LINES lines and then meets a program that does
+    not exist: (seconds one SetWindowText takes, seconds from dismissing the
+    error box until the view holds the whole text)."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-")
+    try:
+        shutil.copy(bench.exe("Quillory.exe"), folder)
+        # Found in the program folder, the first place a bare name is looked for.
+        shutil.copy(bench.exe("bench_lines.exe"), folder)
+        with open(os.path.join(folder, "system.ini"), "w", newline="\r\n") as ini:
+            ini.write("[ExecuteBefore]\nPrint=bench_lines.exe %d\n[ExecuteAfter]\n"
+                      "Fail=quillory_bench_missing.exe\n" % ERROR_LINES)
+        process = wine([bench.exe("error_end_bench.exe"), windows_path(folder, "Quillory.exe"),
+                        str(ERROR_LINES)])
+        out, _ = process.communicate(timeout=1200)
+        fields = dict(word.split("=", 1) for word in out.split() if "=" in word)
+        if process.returncode != 0 or "fill" not in fields:
+            return None
+        return float(fields["baseline"]), float(fields["fill"])
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def measure_error_end(bench):
+    runs = [error_end_once(bench) for _ in range(bench.repeats)]
+    if None in runs:
+        return None
+    return median(run[0] for run in runs), median(run[1] for run in runs)
+
+
 # --- start-up and size ----------------------------------------------------------
 
-STARTUP_RUNS = 11
+STARTUP_RUNS = 21
 
 
 def timed_start(bench, folder, exe):
@@ -313,6 +349,19 @@ def build_table(bench):
                          "%.1f MB peak (output %.1f MB)" % (peak[n] / 1e6, n * LINE_BYTES / 1e6),
                          "%.2f x limit (3 x output + 30 MB)" % (peak[n] / limit), "<= 1.0",
                          verdict(peak[n] <= limit)))
+
+    error_end = measure_error_end(bench)
+    case = "Error end after %s lines" % format(ERROR_LINES, ",")
+    if error_end is None:
+        rows.append(("View after an error end", case, "no error box, or the view never held "
+                     "the whole text", "", "", "MISSED"))
+    else:
+        baseline, fill = error_end
+        rows.append(("View after an error end", "One SetWindowText of the same text (baseline)",
+                     "%.2f s" % baseline, "1.00 x baseline", "", ""))
+        rows.append(("View after an error end", case + ": box dismissed to view full",
+                     "%.2f s" % fill, "%.2f x baseline" % (fill / baseline),
+                     "at once (<= %g)" % FILLED_AT_ONCE, verdict(fill / baseline <= FILLED_AT_ONCE)))
 
     startup = measure_startup(bench)
     if startup is None:

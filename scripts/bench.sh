@@ -17,4 +17,9 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmak
 build_program
 wine_start
 trap wine_stop EXIT
+# The virtual display runs no window manager. Wine's X11 driver then waits 2 s
+# for every managed window it hides to be withdrawn, a wait that a window
+# manager ends at once and Windows does not have. Unmanaged windows skip it,
+# so that the figures show the programs and not that wait.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 python3 "$root/bench/run_bench.py" --build "$build" --out "$root/docs/performance.md" "$@"
