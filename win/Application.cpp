@@ -37,6 +37,12 @@ class TApplication::ApplicationWindow final : public Window {
         // a window while a run may still be using it.
         application_.Terminate();
         return 0;
+      case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+          application_.Minimize();
+          return 0;
+        }
+        break;
       case WM_SIZE:
         if (wParam == SIZE_RESTORED) application_.RestoredFromTaskbar();
         break;
@@ -103,6 +109,10 @@ void TApplication::ShowMainForm(int showCommand) {
 }
 
 void TApplication::RestoredFromTaskbar() {
+  if (formHidden_) {
+    formHidden_ = false;
+    ShowWindow(mainForm_->Handle(), SW_SHOW);
+  }
   if (!showPending_) return;
   showPending_ = false;
   if (!PostMessageA(Handle(), kShowMainForm, 0, 0)) RaiseLastOSError();
@@ -115,7 +125,13 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Minimize() {
+  // Windows hides owned windows with their minimized owner, Wine does not:
+  // hide the form here and show it again on restore.
   ShowWindow(Handle(), SW_MINIMIZE);
+  if (mainForm_ && IsWindowVisible(mainForm_->Handle())) {
+    formHidden_ = true;
+    ShowWindow(mainForm_->Handle(), SW_HIDE);
+  }
 }
 
 void TApplication::HandleException(const std::string& message) noexcept {

@@ -39,6 +39,7 @@ class TApplication final : public MessagePump, public ExceptionHandler {
   // True once Terminate was called or a quit message was taken.
   bool Terminating() const noexcept { return quitPosted_ || Terminated(); }
 
+  // Minimizes the taskbar entry and hides the main form with it.
   void Minimize();
 
   const std::string& Title() const noexcept { return title_; }
@@ -60,4 +61,5 @@ class TApplication final : public MessagePump, public ExceptionHandler {
   std::unique_ptr<TForm> mainForm_;
   bool quitPosted_ = false;
   bool showPending_ = false;
+  bool formHidden_ = false;
 };

@@ -188,6 +188,20 @@ TEST_F(WindowAfterErrorEnd, ShowsAllOfALogLongerThanAnEditControlsDefaultLimit) 
   CloseAndExpectNoLog();
 }
 
+TEST_F(WindowAfterErrorEnd, MinimizesWithTheTaskbarEntryAndComesBackWithIt) {
+  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  HWND application = program_->FindTopLevel("TApplication", true);
+  ASSERT_NE(application, nullptr);
+  PostMessageA(form_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsIconic(application) && !IsWindowVisible(form_); }, 5000))
+      << IsIconic(application) << IsWindowVisible(form_);
+  EXPECT_FALSE(IsIconic(form_)) << "the window itself must not become a lone icon";
+  PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(application) && IsWindowVisible(form_); }, 5000));
+  EXPECT_TRUE(program_->Running());
+  CloseAndExpectNoLog();
+}
+
 // Points the .ini file type at the record_open fixture for as long as it
 // lives. Wine's shell reads the classes of the machine, not those of the user,
 // so the machine's association is changed and put back afterwards.
