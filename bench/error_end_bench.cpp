@@ -1,9 +1,9 @@
-// Times how the view of the program fills after an error end, against one
-// SetWindowText of the same text into an edit control of our own.
+// Times how the view of the program fills after an error end, against the
+// same text put into an edit control of our own at once and line by line.
 //   error_end_bench PROGRAM LINES
 // PROGRAM must end its run with an error after LINES bench lines. Prints
-// "baseline=S fill=S" in seconds: fill runs from dismissing the error box to
-// the program's window being visible with the whole text in its view.
+// "atonce=S linebyline=S fill=S" in seconds: fill runs from dismissing the
+// error box to the program's window being visible with the whole text.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,21 +27,53 @@ std::string BenchText(long count) {
   return text;
 }
 
-double OneSetWindowText(const std::string& text) {
-  HWND window = CreateWindowExA(0, "Edit", "", WS_OVERLAPPEDWINDOW | ES_MULTILINE | ES_AUTOHSCROLL,
-                                0, 0, 691, 520, nullptr, nullptr, nullptr, nullptr);
-  if (!window) RaiseLastOSError();
-  HFONT font =
-      CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ShowWindow(window, SW_SHOWNORMAL);
+// An edit control of our own, in the font of the program's view.
+class OwnEdit {
+ public:
+  OwnEdit()
+      : window_(CreateWindowExA(0, "Edit", "", WS_OVERLAPPEDWINDOW | ES_MULTILINE | ES_AUTOHSCROLL,
+                                0, 0, 691, 520, nullptr, nullptr, nullptr, nullptr)),
+        font_(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Courier New")) {
+    if (!window_) RaiseLastOSError();
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(window_, EM_SETLIMITTEXT, 0, 0);
+    ShowWindow(window_, SW_SHOWNORMAL);
+  }
+  ~OwnEdit() {
+    DestroyWindow(window_);
+    DeleteObject(font_);
+  }
+  OwnEdit(const OwnEdit&) = delete;
+  OwnEdit& operator=(const OwnEdit&) = delete;
+  HWND Get() const { return window_; }
+
+ private:
+  HWND window_;
+  HFONT font_;
+};
+
+// The whole text in one SetWindowText: what "filled at once" costs.
+double AtOnce(const std::string& text) {
+  OwnEdit edit;
   const double start = Seconds();
-  SetWindowTextA(window, text.c_str());
-  UpdateWindow(window);
-  const double seconds = Seconds() - start;
-  DestroyWindow(window);
-  DeleteObject(font);
-  return seconds;
+  SetWindowTextA(edit.Get(), text.c_str());
+  UpdateWindow(edit.Get());
+  return Seconds() - start;
+}
+
+// One append per line, as a view fed during the run would be: Wine's edit
+// control grows slower with every line it already holds.
+double LineByLine(const std::string& text) {
+  OwnEdit edit;
+  const double start = Seconds();
+  for (size_t at = 0; at < text.size(); at += kBenchLineBytes) {
+    const std::string line = text.substr(at, kBenchLineBytes);
+    SendMessageA(edit.Get(), EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageA(edit.Get(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  UpdateWindow(edit.Get());
+  return Seconds() - start;
 }
 
 BOOL CALLBACK FindEdit(HWND window, LPARAM param) {
@@ -105,7 +137,8 @@ int main(int argc, char** argv) {
   const long count = std::strtol(argv[2], nullptr, 10);
   try {
     const std::string text = BenchText(count);
-    const double baseline = OneSetWindowText(text);
+    const double atOnce = AtOnce(text);
+    const double lineByLine = LineByLine(text);
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -141,7 +174,7 @@ int main(int argc, char** argv) {
                   static_cast<unsigned>(text.size()));
       return 1;
     }
-    std::printf("baseline=%.4f fill=%.4f\n", baseline, fill);
+    std::printf("atonce=%.4f linebyline=%.4f fill=%.4f\n", atOnce, lineByLine, fill);
     return 0;
   } catch (const Exception& error) {
     std::printf("error: %s\n", error.Message().c_str());

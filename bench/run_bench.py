@@ -116,6 +116,7 @@ def measure_capture(bench):
 
 IDLE_SETTLE = 1.0
 IDLE_WINDOW = 5.0
+IDLE_REPEATS = 5
 
 
 def idle_once(bench, variant):
@@ -142,7 +143,8 @@ def idle_once(bench, variant):
 
 def measure_idle(bench):
     shares = {variant: [] for variant in ("runcaptured", "firstform")}
-    for _ in range(bench.repeats):
+    # A 5 s window holds few clock ticks of CPU, so idle takes more rounds.
+    for _ in range(IDLE_REPEATS):
         for variant in shares:
             shares[variant].append(idle_once(bench, variant))
     return {
@@ -217,14 +219,15 @@ def measure_growth(bench):
 
 # --- the view after an error end ----------------------------------------------
 
-ERROR_LINES = 5_000
+ERROR_LINES = 10_000
 FILLED_AT_ONCE = 2.0
 
 
 def error_end_once(bench):
     """A run that prints ERROR_LINES lines and then meets a program that does
-    not exist: (seconds one SetWindowText takes, seconds from dismissing the
-    error box until the view holds the whole text)."""
+    not exist: (seconds to put the text into an edit control at once, and line
+    by line, and seconds from dismissing the program's error box until its
+    view holds the whole text)."""
     folder = tempfile.mkdtemp(prefix="quillory-bench-")
     try:
         shutil.copy(bench.exe("Quillory.exe"), folder)
@@ -239,7 +242,7 @@ def error_end_once(bench):
         fields = dict(word.split("=", 1) for word in out.split() if "=" in word)
         if process.returncode != 0 or "fill" not in fields:
             return None
-        return float(fields["baseline"]), float(fields["fill"])
+        return float(fields["atonce"]), float(fields["linebyline"]), float(fields["fill"])
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -248,7 +251,7 @@ def measure_error_end(bench):
     runs = [error_end_once(bench) for _ in range(bench.repeats)]
     if None in runs:
         return None
-    return median(run[0] for run in runs), median(run[1] for run in runs)
+    return tuple(median(run[i] for run in runs) for i in range(3))
 
 
 # --- start-up and size ----------------------------------------------------------
@@ -314,7 +317,8 @@ def build_table(bench):
             target, ok = ">= 0.85", ratio >= 0.85
         rows.append(("Capture throughput, 100,000 lines of 64 B", names[variant],
                      "%.2f s, %.2f MB/s" % (capture[variant], megabytes / capture[variant]),
-                     "%.2f x baseline" % ratio, target, "" if ok is None else verdict(ok)))
+                     "%.2f x baseline throughput" % ratio, target,
+                     "" if ok is None else verdict(ok)))
 
     idle = measure_idle(bench)
     for variant, label in (("runcaptured", "RunCaptured"),
@@ -351,17 +355,21 @@ def build_table(bench):
                          verdict(peak[n] <= limit)))
 
     error_end = measure_error_end(bench)
-    case = "Error end after %s lines" % format(ERROR_LINES, ",")
     if error_end is None:
-        rows.append(("View after an error end", case, "no error box, or the view never held "
-                     "the whole text", "", "", "MISSED"))
+        rows.append(("View after an error end", "Quillory.exe", "no error box, or the view "
+                     "never held the whole text", "", "", "MISSED"))
     else:
-        baseline, fill = error_end
-        rows.append(("View after an error end", "One SetWindowText of the same text (baseline)",
-                     "%.2f s" % baseline, "1.00 x baseline", "", ""))
-        rows.append(("View after an error end", case + ": box dismissed to view full",
-                     "%.2f s" % fill, "%.2f x baseline" % (fill / baseline),
-                     "at once (<= %g)" % FILLED_AT_ONCE, verdict(fill / baseline <= FILLED_AT_ONCE)))
+        at_once, line_by_line, fill = error_end
+        view = "View after an error end, %s lines" % format(ERROR_LINES, ",")
+        rows.append((view, "Own edit control, one SetWindowText (baseline)", "%.2f s" % at_once,
+                     "1.00 x baseline", "", ""))
+        rows.append((view, "Own edit control, one append per line (reference)",
+                     "%.2f s" % line_by_line, "%.2f x baseline" % (line_by_line / at_once), "",
+                     ""))
+        rows.append((view, "Quillory.exe: error box dismissed until the view holds all",
+                     "%.2f s" % fill, "%.2f x baseline" % (fill / at_once),
+                     "<= %g (at once)" % FILLED_AT_ONCE,
+                     verdict(fill / at_once <= FILLED_AT_ONCE)))
 
     startup = measure_startup(bench)
     if startup is None:
@@ -409,12 +417,34 @@ def markdown(rows, facts, repeats, started, load):
     text = [
         "# Performance",
         "",
-        "Written by `scripts/bench.sh`; rerun it to refresh this page. Every figure is the "
-        "median of %d runs (start-up: %d), taken in rounds so that a busy spell of the "
-        "machine falls on every case alike; peak memory is the largest of the runs. Times are "
-        "wall-clock from process start to exit, measured on the Linux side; CPU comes from "
-        "/proc of the bench program's Wine process and of this prefix's wineserver."
-        % (repeats, STARTUP_RUNS),
+        "Written by `scripts/bench.sh`; rerun it to refresh this page. Each figure is the "
+        "median of %d runs (idle cost: %d, start-up: %d), taken in rounds so that a busy spell "
+        "of the machine falls on every case alike; peak memory is the largest of the runs."
+        % (repeats, IDLE_REPEATS, STARTUP_RUNS),
+        "",
+        "- Capture throughput: `capture_bench.exe` times one capture of `bench_lines.exe`, "
+        "which prints 100,000 numbered lines of 64 bytes, one WriteFile per line; every "
+        "capture is checked to hold each line once, in order. Ratio: the baseline's time "
+        "over the case's time.",
+        "- Idle cost: user and system CPU, from /proc, of the Wine process that runs "
+        "`capture_bench.exe` and of this prefix's wineserver, over %g s while the capture "
+        "waits on `bench_sleeper.exe` (from %g s after the child's start), as a share of one "
+        "core." % (IDLE_WINDOW, IDLE_SETTLE),
+        "- Growth: whole runs of `Quillory.exe` in a fresh program folder whose robocopy.exe "
+        "is `bench_lines.exe`; wall time from process start to exit; each run's log is "
+        "checked to hold all lines. Cost per line: (run time - empty run time) / lines. Peak "
+        "memory: the peak resident size of the Wine process (wait4), against 3 x output + "
+        "30 MB.",
+        "- View after an error end: a run prints %s lines, then meets a program that does "
+        "not exist; `error_end_bench.exe` dismisses the error box and waits until the "
+        "window is visible with the whole text in its view. \"At once\" is taken as at "
+        "most %g times one SetWindowText of the same text; one append per line is shown "
+        "for scale." % (format(ERROR_LINES, ","), FILLED_AT_ONCE),
+        "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
+        "without system.ini against `bench_window.exe`, which creates, shows and destroys "
+        "one window.",
+        "- The virtual display has no window manager; the bench prefix makes Wine's windows "
+        "unmanaged, since Wine otherwise waits 2 s for every hidden window to be withdrawn.",
         "",
     ] + lines + [
         "",
