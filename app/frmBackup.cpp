@@ -17,13 +17,13 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 // the status bar takes no focus.
 TfrmBackup::TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock)
     : TForm(application, kFrmBackup),
-      application_(application),
-      weekdays_(weekdays),
-      clock_(clock),
       ToolBar1(Handle(), Dpi().Scale(29)),
       Config(ToolBar1.Handle(), "Config", 0, Dpi().Scale(2), Dpi().Scale(75), Dpi().Scale(23)),
       Logger(Handle(), kBlack, kLime),
-      StatusBar1(Handle(), Dpi().Scale(19)) {
+      StatusBar1(Handle(), Dpi().Scale(19)),
+      application_(application),
+      weekdays_(weekdays),
+      clock_(clock) {
   ToolBar1.SetFont(Font());
   Config.SetFont(Font());
   Logger.SetFont(AddFont("Courier New", -11));

@@ -16,6 +16,11 @@ class TfrmBackup final : public TForm {
  public:
   TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock);
 
+  TToolBar ToolBar1;
+  TButton Config;
+  TMemo Logger;
+  TStatusBar StatusBar1;
+
   void FormShow();
   void ConfigClick();
 
@@ -26,14 +31,6 @@ class TfrmBackup final : public TForm {
   TApplication& application_;
   const WeekdayNames& weekdays_;
   const Clock& clock_;
-
- public:
-  TToolBar ToolBar1;
-  TButton Config;
-  TMemo Logger;
-  TStatusBar StatusBar1;
-
- private:
   // The view's lines: the run appends here, and the view gets them all at
   // once, because an edit control fed line by line grows quadratically.
   LogLines lines_;

@@ -14,6 +14,10 @@ wine_start() {
   mkdir -p "$WINEPREFIX"
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 </dev/null
+  # The desktop process (explorer.exe /desktop) starts with the first window
+  # and would hold the output of the test that made it: start it here, with
+  # rundll32, which makes a window and ends.
+  wine rundll32.exe >/dev/null 2>&1 </dev/null
 }
 
 wine_stop() {

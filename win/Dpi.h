@@ -6,7 +6,6 @@
 class SystemDpi {
  public:
   SystemDpi();
-  int PixelsPerInch() const noexcept { return dpi_; }
   // A length given at 96 pixels per inch, scaled to the system's DPI.
   int Scale(int pixelsAt96) const;
 

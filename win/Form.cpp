@@ -101,7 +101,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       // An owned window minimized on its own lies as a small caption on the
-      // desktop; minimizing the application window hides it with its owner.
+      // desktop; the taskbar entry is minimized instead, and it hides the form.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         application_.Minimize();
         return 0;
