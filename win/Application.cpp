@@ -26,7 +26,9 @@ class TApplication::ApplicationWindow final : public Window {
                  nullptr);
     int left = GetSystemMetrics(SM_CXSCREEN) / 2;
     int top = GetSystemMetrics(SM_CYSCREEN) / 2;
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE)) {
+      RaiseLastOSError();
+    }
   }
 
  protected:
@@ -83,8 +85,12 @@ void TApplication::Run() {
   } else {
     // SetWindowPos, not ShowWindow: the first ShowWindow of a process may
     // take the start-up show command in place of its own.
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Guarded([this] {
+      if (!SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                        SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        RaiseLastOSError();
+      }
+    });
     ShowMainForm(showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
   while (!Terminated()) {

@@ -21,13 +21,11 @@ class TApplication final : public MessagePump, public ExceptionHandler {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Creates a form, hidden; the first one is the main form.
+  // Creates the main form, hidden. A form that cannot be made is reported in
+  // the error box, and Run then ends at once.
   template <class Form, class... Args>
-  Form& CreateForm(Args&&... args) {
-    auto form = std::make_unique<Form>(*this, std::forward<Args>(args)...);
-    Form& created = *form;
-    if (!mainForm_) mainForm_ = std::move(form);
-    return created;
+  void CreateForm(Args&&... args) {
+    Guarded([&] { mainForm_ = std::make_unique<Form>(*this, std::forward<Args>(args)...); });
   }
 
   // Shows the main form by the start-up show command, then runs the message

@@ -2,17 +2,27 @@
 
 #include <string>
 
+// The message of the exception being handled; call it only inside a catch
+// block. Exceptions from outside the program (std::bad_alloc, say) give their
+// what() text.
+std::string CurrentExceptionMessage();
+
 // Where an exception ends up that must not cross a window procedure or the
 // show event: the application shows it in the error box.
 class ExceptionHandler {
  public:
   virtual void HandleException(const std::string& message) noexcept = 0;
 
+  // Runs `work`; an exception from it is handled here and goes no further.
+  template <class Work>
+  void Guarded(Work&& work) noexcept {
+    try {
+      work();
+    } catch (...) {
+      HandleException(CurrentExceptionMessage());
+    }
+  }
+
  protected:
   ~ExceptionHandler() = default;
 };
-
-// The message of the exception being handled; call it only inside a catch
-// block. Exceptions from outside the program (std::bad_alloc, say) give their
-// what() text.
-std::string CurrentExceptionMessage();

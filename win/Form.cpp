@@ -30,17 +30,13 @@ HFONT TForm::AddFont(const char* face, int heightAt96) {
 void TForm::Show(int showCommand) {
   if (!shown_) {
     shown_ = true;
-    try {
+    application_.Guarded([this] {
       if (OnShow) OnShow();
-    } catch (...) {
-      application_.HandleException(CurrentExceptionMessage());
-    }
-    try {
+    });
+    application_.Guarded([this] {
       if (!application_.Terminating()) PrepareDisplay();
-    } catch (...) {
-      application_.HandleException(CurrentExceptionMessage());
-    }
-    CenterOnScreen();
+      CenterOnScreen();
+    });
   }
   ShowWindow(Handle(), showCommand);
 }
