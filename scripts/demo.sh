@@ -11,9 +11,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 source "$here/wine-env.sh"
+mode="${1:-}"
+if [ "$mode" = "--error" ] && [ -z "${DISPLAY:-}" ]; then
+  echo "demo: --error waits for you to close the window: it needs a display you can see" >&2
+  exit 1
+fi
 need_display "$0" "$@"
 
-mode="${1:-}"
 mkdir -p "$build"
 echo "Building Quillory in $build ..."
 build_program
