@@ -106,6 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Titles, ErrorEnd,
                            return name;
                          });
 
+// An error of the run's own making: an empty destination folder.
+TEST(ErrorBox, AddsThePeriodToTheFolderCreationError) {
+  QuilloryFolder folder;
+  CreateDirectoryA((folder / "src").c_str(), nullptr);
+  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(), folder / "src" + "=\r\n"));
+  RunningQuillory program(folder);
+  RunningQuillory::Box box = program.WaitForErrorBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, "Verzeichnis kann nicht erstellt werden.");
+  EXPECT_EQ(box.caption, "Quillory");
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true, 10000);
+  ASSERT_NE(form, nullptr);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(10000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(folder.LogFiles().empty());
+}
+
 // A close request through the taskbar entry while a command runs.
 class CloseDuringRun : public testing::TestWithParam<bool> {};
 
