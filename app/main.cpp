@@ -10,6 +10,11 @@
 // application, then the main window, created hidden; the run happens when the
 // application shows it. Every end returns 0.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Every command inherits this error mode. A command that crashes must end
+  // instead of waiting, hidden, behind the system's crash dialog, and a drive
+  // without its medium must fail the call instead of asking for a disk; either
+  // box would hold up an unattended run for good.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   ConfigurationStartUp();
   const WeekdayNames weekdays = LocaleWeekdayNames();
   const SystemClock clock;

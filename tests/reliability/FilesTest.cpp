@@ -1,0 +1,148 @@
+// Destinations and log folders that cannot be written, through the whole
+// program. A destination that cannot be created is the copy tool's to
+// report; a log that cannot be saved ends the run with the error box, and
+// the window keeps every line collected.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramUnderTest.h"
+
+namespace {
+
+std::string Ini(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> LinesOf(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = log.find("\r\n", at)) != std::string::npos; at = next + 2)
+    lines.push_back(log.substr(at, next - at));
+  return lines;
+}
+
+// A source folder with one file, copied to `destination`.
+std::string CopyIni(const ProgramUnderTest& program, const std::string& destination) {
+  std::string source = program.Path() + "source";
+  CreateDirectoryA(source.c_str(), nullptr);
+  WriteBytes(source + "\\data.txt", "data");
+  return Ini({"[Directories]", source + "=" + destination, "[Configuration]",
+              "Parameters=@sourcedir @myDestinationdir"});
+}
+
+// The run is complete, and its log is the copy tool's report of a copy that
+// failed for want of the destination.
+void ExpectCopyFailureReported(const ProgramUnderTest& program, const ProgramEnd& end,
+                               const std::string& destination) {
+  EXPECT_EQ(end.errorBox, "");
+  std::vector<std::string> lines = LinesOf(program.OnlyLog());
+  ASSERT_EQ(lines.size(), 4u) << kLostMark;
+  EXPECT_EQ(lines[0], "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
+  EXPECT_EQ(lines[1], "Command line: \"" + program.Path() + "robocopy.exe\" \"" + program.Path() +
+                          "source\" \"" + destination + "\"");
+  EXPECT_EQ(lines[2].rfind("\t    FAILED (", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "Files copied: 0, failed: 1");
+}
+
+TEST(Destination, OnAMissingDriveIsReportedByTheCopyTool) {
+  ProgramUnderTest program;
+  // No drive K: in the test prefix: only C:, Z: and the test disks exist.
+  ASSERT_EQ(GetDriveTypeA("K:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+  program.WriteIni(CopyIni(program, "K:\\Backup\\Daily"));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  ExpectCopyFailureReported(program, end, "K:\\Backup\\Daily");
+}
+
+TEST(Destination, LongerThan260CharactersIsCreatedOrReported) {
+  ProgramUnderTest program;
+  std::string destination = program.Path() + "long";
+  while (destination.size() <= 300) destination += "\\" + std::string(40, 'd');
+  program.WriteIni(CopyIni(program, destination));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  if (IsFile(destination + "\\data.txt")) {
+    std::cout << "the system made the long destination and the copy\n";
+    EXPECT_EQ(end.errorBox, "");
+    EXPECT_EQ(LinesOf(program.OnlyLog()).back(), "Files copied: 1, failed: 0") << kLostMark;
+  } else {
+    std::cout << "the long destination was refused\n";
+    ExpectCopyFailureReported(program, end, destination);
+  }
+}
+
+// The read-only attribute of a folder does not keep files out of it on
+// Windows, and Wine (run as root here) follows; a file system mounted
+// read-only is a row of scripts/reliability.sh.
+TEST(Destination, InAFolderMarkedReadOnlyIsCopied) {
+  ProgramUnderTest program;
+  std::string locked = program.Path() + "locked";
+  ASSERT_TRUE(CreateDirectoryA(locked.c_str(), nullptr));
+  ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  program.WriteIni(CopyIni(program, locked + "\\copy"));
+  ProgramEnd end = program.Run();
+  SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ExpectNoHangOrCrash(end);
+  EXPECT_EQ(end.errorBox, "");
+  std::vector<std::string> lines = LinesOf(program.OnlyLog());
+  ASSERT_FALSE(lines.empty()) << kLostMark;
+  std::cout << "copy tool: " << lines.back() << "\n";
+  EXPECT_EQ(lines.back(), "Files copied: 1, failed: 0");
+}
+
+TEST(LogFolder, ExistingAsAFileEndsWithTheCreateErrorAndKeepsTheLines) {
+  ProgramUnderTest program;
+  WriteBytes(program.Path() + "Logs", "not a folder");
+  program.WriteIni(Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_lines", "50 40"),
+                        "b=" + FixtureCommand("exit_with", "0")}));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  std::string prefix = "Datei \"" + program.Path() + "Logs\\";
+  EXPECT_EQ(end.errorBox.rfind(prefix, 0), 0u) << end.errorBox;
+  EXPECT_NE(end.errorBox.find(".log\" kann nicht erstellt werden. "), std::string::npos)
+      << end.errorBox;
+  EXPECT_EQ(ReadBytes(program.Path() + "Logs"), "not a folder");
+  std::vector<std::string> lines = LinesOf(end.windowText);
+  ASSERT_EQ(lines.size(), 51u) << kLostMark;
+  EXPECT_EQ(lines[49].substr(0, 9), "00000049 ") << kLostMark;
+  EXPECT_EQ(lines[50], "exiting with 0") << kLostMark;
+}
+
+// Two programs started together in one folder save their logs in the same
+// second under the same name: the later replaces the earlier, whole.
+TEST(LogFile, TwoRunsInTheSameSecondLeaveOneWholeLog) {
+  ProgramUnderTest program;
+  program.WriteIni(Ini({"[ExecuteBefore]", "a=cmd /c echo run %RANDOM%%RANDOM%%RANDOM%"}));
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    ProgramEnd ends[2];
+    std::thread other([&] { ends[1] = program.Run(); });
+    ends[0] = program.Run();
+    other.join();
+    for (const ProgramEnd& end : ends) {
+      ExpectNoHangOrCrash(end);
+      EXPECT_EQ(end.errorBox, "") << "a run did not save its log";
+    }
+    std::vector<std::string> names = program.LogFiles();
+    for (const std::string& name : names) {
+      std::string log = ReadBytes(program.Path() + "Logs\\" + name);
+      std::vector<std::string> lines = LinesOf(log);
+      ASSERT_EQ(lines.size(), 1u) << kLostMark << log;
+      EXPECT_EQ(lines[0].rfind("run ", 0), 0u) << kLostMark << log;
+      EXPECT_EQ(log.size(), lines[0].size() + 2) << kLostMark;
+    }
+    if (names.size() == 1) {
+      std::cout << "same second after " << attempt + 1 << " attempts\n";
+      return;
+    }
+    RemoveTree(program.Path() + "Logs");
+  }
+  GTEST_SKIP() << "the two runs never saved in the same second";
+}
+
+}  // namespace
