@@ -12,7 +12,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # later caller (CTest above all) waits for those pipes.
 wine_start() {
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  # A server left running in this prefix (an interrupted run) is reused.
+  wineserver -p 2>/dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null
   # The desktop process (explorer.exe /desktop) starts with the first window
   # and would hold the output of the test that made it: start it here, with
