@@ -96,6 +96,49 @@ TEST(Destination, InAFolderMarkedReadOnlyIsCopied) {
   EXPECT_EQ(lines.back(), "Files copied: 1, failed: 0");
 }
 
+TEST(Destination, ExistingAsAFileIsReportedByTheCopyTool) {
+  ProgramUnderTest program;
+  std::string destination = program.Path() + "taken";
+  WriteBytes(destination, "a file");
+  program.WriteIni(CopyIni(program, destination));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  ExpectCopyFailureReported(program, end, destination);
+  EXPECT_EQ(ReadBytes(destination), "a file");
+}
+
+TEST(Source, ThatIsAFileIsReportedAsMissing) {
+  ProgramUnderTest program;
+  std::string source = program.Path() + "plain.txt";
+  WriteBytes(source, "a file");
+  program.WriteIni(Ini({"[Directories]", source + "=" + program.Path() + "copy"}));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  EXPECT_EQ(end.errorBox, "");
+  EXPECT_EQ(program.OnlyLog(),
+            AsLog({" ", "*** FATAL ERROR ******  Sourcedirectory not found", " "}));
+  EXPECT_FALSE(IsFolder(program.Path() + "copy"));
+}
+
+// Blanks and letters beyond ASCII (code page 1252) in the program's own
+// folder: the copy tool's path is quoted, the log goes beside the program.
+TEST(ProgramFolder, WithBlanksAndUmlautsRunsAndCopies) {
+  ScratchFolder scratch;
+  std::string folder = scratch.Path() + "\\Sicherung f\xFCr B\xFCro\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ProgramUnderTest program(folder);
+  program.WriteIni(CopyIni(program, folder + "Kopie"));
+  ProgramEnd end = program.Run();
+  ExpectNoHangOrCrash(end);
+  EXPECT_EQ(end.errorBox, "");
+  std::vector<std::string> lines = LinesOf(program.OnlyLog());
+  ASSERT_EQ(lines.size(), 4u) << kLostMark;
+  EXPECT_EQ(lines[1], "Command line: \"" + folder + "robocopy.exe\" \"" + folder + "source\" \"" +
+                          folder + "Kopie\"");
+  EXPECT_EQ(lines[3], "Files copied: 1, failed: 0");
+  EXPECT_EQ(ReadBytes(folder + "Kopie\\data.txt"), "data");
+}
+
 TEST(LogFolder, ExistingAsAFileEndsWithTheCreateErrorAndKeepsTheLines) {
   ProgramUnderTest program;
   WriteBytes(program.Path() + "Logs", "not a folder");

@@ -1,8 +1,6 @@
 // The program over many commands and a close request in the middle of one.
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 
 #include <iostream>
 #include <string>
@@ -27,14 +25,17 @@ std::vector<std::string> LinesOf(const std::string& log) {
   return lines;
 }
 
-// Memory the process has taken for itself (heap and stacks), in bytes.
+// Memory the process has committed for itself (heaps, stacks), in bytes,
+// summed over its address space: Wine reports no PrivateUsage through
+// GetProcessMemoryInfo.
 SIZE_T PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(),
-                            reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
-    ADD_FAILURE() << "GetProcessMemoryInfo: " << GetLastError();
-  return counters.PrivateUsage;
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+  }
+  return total;
 }
 
 // One call of each kind: a command that runs and one that cannot start.

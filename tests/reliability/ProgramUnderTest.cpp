@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -156,6 +157,10 @@ ProgramEnd ProgramUnderTest::Run(DWORD timeoutMs,
     if (stage == Stage::Running) {
       if (HWND box = TopLevelOf(started.dwProcessId, "#32770")) {
         end.errorBox = TextOf(GetDlgItem(box, 0xFFFF));
+        std::string shown = end.errorBox;
+        for (size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+          shown.replace(at, 2, " / ");
+        std::cout << "error box: " << shown << "\n";
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         stage = Stage::BoxDismissed;
       }
