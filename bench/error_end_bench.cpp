@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     OwnedHandle process(started.hProcess);
 
     Found found{started.dwProcessId};
-    if (!WaitFor([&] { return (found = Windows(started.dwProcessId)).box != nullptr; }, 600)) {
+    if (!WaitFor([&] { return (found = Windows(started.dwProcessId)).box != nullptr; }, 120)) {
       std::printf("error: no error box\n");
       return 1;
     }
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
           length = found.view ? ViewLength(found.view) : 0;
           return found.box == nullptr && length == text.size();
         },
-        600);
+        120);
     const double fill = Seconds() - dismissed;
     if (found.view) PostMessageA(GetAncestor(found.view, GA_ROOT), WM_CLOSE, 0, 0);
     WaitForSingleObject(process.Get(), 30000);

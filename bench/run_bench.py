@@ -116,7 +116,6 @@ def measure_capture(bench):
 
 IDLE_SETTLE = 1.0
 IDLE_WINDOW = 5.0
-IDLE_REPEATS = 5
 
 
 def idle_once(bench, variant):
@@ -143,8 +142,7 @@ def idle_once(bench, variant):
 
 def measure_idle(bench):
     shares = {variant: [] for variant in ("runcaptured", "firstform")}
-    # A 5 s window holds few clock ticks of CPU, so idle takes more rounds.
-    for _ in range(IDLE_REPEATS):
+    for _ in range(bench.repeats):
         for variant in shares:
             shares[variant].append(idle_once(bench, variant))
     return {
@@ -312,11 +310,13 @@ def build_table(bench):
     }
     for variant in VARIANTS:
         ratio = base / capture[variant]
+        spread = "%.2f-%.2f" % (min(capture_all[variant]), max(capture_all[variant]))
         target, ok = ("", None)
         if variant == "runcaptured":
             target, ok = ">= 0.85", ratio >= 0.85
         rows.append(("Capture throughput, 100,000 lines of 64 B", names[variant],
-                     "%.2f s, %.2f MB/s" % (capture[variant], megabytes / capture[variant]),
+                     "%.2f s (runs %s s), %.2f MB/s" % (capture[variant], spread,
+                                                          megabytes / capture[variant]),
                      "%.2f x baseline throughput" % ratio, target,
                      "" if ok is None else verdict(ok)))
 
@@ -347,6 +347,11 @@ def build_table(bench):
                          "%.2f x cost per line at 20,000" % (per_line[n] / per_line[20_000]),
                          "<= 1.3" if n == 200_000 else "",
                          verdict(ratio <= 1.3) if n == 200_000 else ""))
+        capture_per_line = capture["runcaptured"] / CAPTURE_LINES
+        rows.append(("Growth, whole runs", "Whole run at 200,000 lines against RunCaptured alone",
+                     "%.1f us against %.1f us per line" % (1e6 * per_line[200_000],
+                                                           1e6 * capture_per_line),
+                     "%.2f x" % (per_line[200_000] / capture_per_line), "", ""))
         for n in (20_000, 200_000):
             limit = 3 * n * LINE_BYTES + 30 * 1e6
             rows.append(("Growth, peak memory", "Copy tool prints %s lines" % format(n, ","),
@@ -418,9 +423,9 @@ def markdown(rows, facts, repeats, started, load):
         "# Performance",
         "",
         "Written by `scripts/bench.sh`; rerun it to refresh this page. Each figure is the "
-        "median of %d runs (idle cost: %d, start-up: %d), taken in rounds so that a busy spell "
-        "of the machine falls on every case alike; peak memory is the largest of the runs."
-        % (repeats, IDLE_REPEATS, STARTUP_RUNS),
+        "median of %d runs (start-up: %d), taken in rounds so that a busy spell of the machine "
+        "falls on every case alike; peak memory is the largest of the runs."
+        % (repeats, STARTUP_RUNS),
         "",
         "- Capture throughput: `capture_bench.exe` times one capture of `bench_lines.exe`, "
         "which prints 100,000 numbered lines of 64 bytes, one WriteFile per line; every "
@@ -462,7 +467,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--repeats", type=int, default=5)
     args = parser.parse_args()
 
     bench = Bench(args.build, args.repeats)
