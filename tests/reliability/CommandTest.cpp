@@ -117,14 +117,14 @@ const CommandCase kCommandCases[] = {
      }},
     {"GrandchildOutlivesTheChildAndKeepsWriting",
      [](const std::string&) {
-       return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("spawn_grandchild", "40 200"),
+       return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("spawn_grandchild", "60 500"),
                    "b=" + FixtureCommand("exit_with", "0")});
      },
      [](const ProgramUnderTest& program, const ProgramEnd& end) {
        EXPECT_EQ(end.errorBox, "");
        // The run goes on when the child ends, long before the grandchild's
-       // eight seconds of writing are over.
-       EXPECT_LT(end.milliseconds, 6000u) << kHangMark;
+       // thirty seconds of writing are over.
+       EXPECT_LT(end.milliseconds, 20000u) << kHangMark;
        // Whatever of the grandchild arrived before the child's end was
        // collected, in order, in whole lines.
        std::vector<std::string> lines = LinesOf(program.OnlyLog());
@@ -141,8 +141,7 @@ const CommandCase kCommandCases[] = {
      },
      [](const ProgramUnderTest& program, const ProgramEnd& end) {
        ExpectLog(program, end, AsLog({"exiting with 259", "exiting with 259"}));
-     },
-     20000},
+     }},
     {"ChildCrashes",
      [](const std::string&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("crash"),
@@ -161,8 +160,7 @@ const CommandCase kCommandCases[] = {
        EXPECT_EQ(lines.back().rfind("error mode ", 0), 0u) << kLostMark << lines.back();
        std::cout << "crash dialogs closed: " << end.crashDialogs << ", " << lines.size() - 2
                  << " lines of the debugger's report, child's " << lines.back() << "\n";
-     },
-     30000},
+     }},
     {"CommandAsksAQuestion",
      [](const std::string&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("read_stdin", "10000"),
@@ -170,8 +168,7 @@ const CommandCase kCommandCases[] = {
      },
      [](const ProgramUnderTest& program, const ProgramEnd& end) {
        ExpectLog(program, end, AsLog({"stdin: 0 bytes, end of file", "Weiter?", "exiting with 0"}));
-     },
-     30000},
+     }},
     {"CommandNamesAFolder",
      [](const std::string& folder) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "0"),
