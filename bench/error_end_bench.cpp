@@ -31,11 +31,16 @@ std::string BenchText(long count) {
 class OwnEdit {
  public:
   OwnEdit()
-      : window_(CreateWindowExA(0, "Edit", "", WS_OVERLAPPEDWINDOW | ES_MULTILINE | ES_AUTOHSCROLL,
-                                0, 0, 691, 520, nullptr, nullptr, nullptr, nullptr)),
-        font_(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                          "Courier New")) {
-    if (!window_) RaiseLastOSError();
+      : font_(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Courier New")),
+        window_(CreateWindowExA(0, "Edit", "", WS_OVERLAPPEDWINDOW | ES_MULTILINE | ES_AUTOHSCROLL,
+                                0, 0, 691, 520, nullptr, nullptr, nullptr, nullptr)) {
+    if (!window_) {
+      // The code first: DeleteObject may overwrite it.
+      const DWORD code = GetLastError();
+      DeleteObject(font_);
+      throw EOSError(code);
+    }
     SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageA(window_, EM_SETLIMITTEXT, 0, 0);
     ShowWindow(window_, SW_SHOWNORMAL);
@@ -49,8 +54,8 @@ class OwnEdit {
   HWND Get() const { return window_; }
 
  private:
-  HWND window_;
   HFONT font_;
+  HWND window_;
 };
 
 // The whole text in one SetWindowText: what "filled at once" costs.
