@@ -70,7 +70,8 @@ for row in rows:
     if "[lost output]" in out:
         lost += 1
     # A row CTest stopped at its timeout hung too.
-    if "[hang]" in out or "[crash]" in out or "Timeout" in (row.get("status") or ""):
+    messages = " ".join(node.get("message") or "" for node in row.iter("failure"))
+    if "[hang]" in out or "[crash]" in out or "Timeout" in messages + (row.get("status") or ""):
         hangs += 1
     notes = [line.strip() for line in out.splitlines()
              if re.match(r"(run took|service keys|crash dialogs|copy tool|handles|same second"
