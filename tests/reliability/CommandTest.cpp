@@ -159,8 +159,9 @@ const CommandCase kCommandCases[] = {
        EXPECT_EQ(lines.front(), "about to crash") << kLostMark;
        EXPECT_EQ(lines.back().rfind("error mode ", 0), 0u) << kLostMark << lines.back();
        // Wine answers to wine_get_version; Windows passes the mode on.
-       if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+       if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
          EXPECT_EQ(lines.back(), "error mode 3");
+       }
        std::cout << "crash dialogs closed: " << end.crashDialogs << ", " << lines.size() - 2
                  << " lines of the debugger's report, child's " << lines.back() << "\n";
      }},
