@@ -75,7 +75,7 @@ for row in rows:
         hangs += 1
     notes = [line.strip() for line in out.splitlines()
              if re.match(r"(run took|service keys|crash dialogs|copy tool|handles|same second"
-                         r"|log file kept|error box|the (system|long))", line.strip())]
+                         r"|log file kept|error box|the (copy tool|system|long))", line.strip())]
     print(f"{'failed ' if failed else 'ok     '}  {name}" + "".join(f"\n           {n}" for n in notes))
 print()
 print(f"cases tried: {tried} (skipped: {skipped})")

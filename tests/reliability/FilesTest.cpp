@@ -50,62 +50,87 @@ void ExpectCopyFailureReported(const ProgramUnderTest& program, const ProgramEnd
   EXPECT_EQ(lines[3], "Files copied: 0, failed: 1");
 }
 
-TEST(Destination, OnAMissingDriveIsReportedByTheCopyTool) {
-  ProgramUnderTest program;
-  // No drive K: in the test prefix: only C:, Z: and the test disks exist.
-  ASSERT_EQ(GetDriveTypeA("K:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
-  program.WriteIni(CopyIni(program, "K:\\Backup\\Daily"));
-  ProgramEnd end = program.Run();
-  ExpectNoHangOrCrash(end);
-  ExpectCopyFailureReported(program, end, "K:\\Backup\\Daily");
+enum class Outcome { Copied, Refused, EitherOne };
+
+struct DestinationCase {
+  const char* name;
+  // Prepares the program folder (ending in a backslash); returns the
+  // destination.
+  std::function<std::string(const std::string& folder)> setUp;
+  Outcome outcome;
+};
+
+void PrintTo(const DestinationCase& row, std::ostream* out) {
+  *out << row.name;
 }
 
-TEST(Destination, LongerThan260CharactersIsCreatedOrReported) {
+const DestinationCase kDestinationCases[] = {
+    {"OnAMissingDrive",
+     [](const std::string&) {
+       // No drive K: in the test prefix: only C:, Z: and the test disks exist.
+       EXPECT_EQ(GetDriveTypeA("K:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+       return std::string("K:\\Backup\\Daily");
+     },
+     Outcome::Refused},
+    {"LongerThan260Characters",
+     [](const std::string& folder) {
+       std::string destination = folder + "long";
+       while (destination.size() <= 300) destination += "\\" + std::string(40, 'd');
+       return destination;
+     },
+     Outcome::EitherOne},
+    // The read-only attribute of a folder keeps nothing out of it on Windows,
+    // and Wine follows; a file system mounted read-only is a row of
+    // scripts/reliability.sh.
+    {"InAFolderMarkedReadOnly",
+     [](const std::string& folder) {
+       std::string locked = folder + "locked";
+       EXPECT_TRUE(CreateDirectoryA(locked.c_str(), nullptr));
+       EXPECT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+       return locked + "\\copy";
+     },
+     Outcome::Copied},
+    {"ExistingAsAFile",
+     [](const std::string& folder) {
+       WriteBytes(folder + "taken", "a file");
+       return folder + "taken";
+     },
+     Outcome::Refused},
+};
+
+class Destination : public ::testing::TestWithParam<DestinationCase> {};
+
+// A destination that cannot be made is not the run's to report: the run is
+// complete, and the copy tool's output says what became of the copy.
+TEST_P(Destination, IsCopiedOrReportedByTheCopyTool) {
+  const DestinationCase& row = GetParam();
   ProgramUnderTest program;
-  std::string destination = program.Path() + "long";
-  while (destination.size() <= 300) destination += "\\" + std::string(40, 'd');
+  std::string destination = row.setUp(program.Path());
   program.WriteIni(CopyIni(program, destination));
   ProgramEnd end = program.Run();
   ExpectNoHangOrCrash(end);
-  if (IsFile(destination + "\\data.txt")) {
-    std::cout << "the system made the long destination and the copy\n";
+  bool copied = IsFile(destination + "\\data.txt");
+  std::cout << "the copy tool " << (copied ? "copied" : "was refused") << "\n";
+  Outcome outcome = row.outcome;
+  if (outcome == Outcome::EitherOne) outcome = copied ? Outcome::Copied : Outcome::Refused;
+  if (outcome == Outcome::Copied) {
     EXPECT_EQ(end.errorBox, "");
-    EXPECT_EQ(LinesOf(program.OnlyLog()).back(), "Files copied: 1, failed: 0") << kLostMark;
+    std::vector<std::string> lines = LinesOf(program.OnlyLog());
+    ASSERT_EQ(lines.size(), 4u) << kLostMark;
+    EXPECT_EQ(lines[3], "Files copied: 1, failed: 0");
+    EXPECT_TRUE(copied);
   } else {
-    std::cout << "the long destination was refused\n";
     ExpectCopyFailureReported(program, end, destination);
+    EXPECT_FALSE(copied);
   }
+  // A file in the destination's place is left as it was.
+  if (IsFile(destination)) EXPECT_EQ(ReadBytes(destination), "a file");
 }
 
-// The read-only attribute of a folder does not keep files out of it on
-// Windows, and Wine (run as root here) follows; a file system mounted
-// read-only is a row of scripts/reliability.sh.
-TEST(Destination, InAFolderMarkedReadOnlyIsCopied) {
-  ProgramUnderTest program;
-  std::string locked = program.Path() + "locked";
-  ASSERT_TRUE(CreateDirectoryA(locked.c_str(), nullptr));
-  ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
-  program.WriteIni(CopyIni(program, locked + "\\copy"));
-  ProgramEnd end = program.Run();
-  SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ExpectNoHangOrCrash(end);
-  EXPECT_EQ(end.errorBox, "");
-  std::vector<std::string> lines = LinesOf(program.OnlyLog());
-  ASSERT_FALSE(lines.empty()) << kLostMark;
-  std::cout << "copy tool: " << lines.back() << "\n";
-  EXPECT_EQ(lines.back(), "Files copied: 1, failed: 0");
-}
-
-TEST(Destination, ExistingAsAFileIsReportedByTheCopyTool) {
-  ProgramUnderTest program;
-  std::string destination = program.Path() + "taken";
-  WriteBytes(destination, "a file");
-  program.WriteIni(CopyIni(program, destination));
-  ProgramEnd end = program.Run();
-  ExpectNoHangOrCrash(end);
-  ExpectCopyFailureReported(program, end, destination);
-  EXPECT_EQ(ReadBytes(destination), "a file");
-}
+INSTANTIATE_TEST_SUITE_P(Reliability, Destination, ::testing::ValuesIn(kDestinationCases),
+                         [](const ::testing::TestParamInfo<DestinationCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(Source, ThatIsAFileIsReportedAsMissing) {
   ProgramUnderTest program;
