@@ -124,7 +124,9 @@ TEST_P(Destination, IsCopiedOrReportedByTheCopyTool) {
     EXPECT_FALSE(copied);
   }
   // A file in the destination's place is left as it was.
-  if (IsFile(destination)) EXPECT_EQ(ReadBytes(destination), "a file");
+  if (IsFile(destination)) {
+    EXPECT_EQ(ReadBytes(destination), "a file");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, Destination, ::testing::ValuesIn(kDestinationCases),
