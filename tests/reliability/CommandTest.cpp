@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string Ini(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The escapes of write_chunks for every byte value from `first` to `last`.
 std::string EscapedBytes(int first, int last) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -33,14 +27,6 @@ std::string Bytes(int first, int last) {
   std::string bytes;
   for (int byte = first; byte <= last; ++byte) bytes += static_cast<char>(byte);
   return bytes;
-}
-
-// The lines of a log file's text.
-std::vector<std::string> LinesOf(const std::string& log) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, next; (next = log.find("\r\n", at)) != std::string::npos; at = next + 2)
-    lines.push_back(log.substr(at, next - at));
-  return lines;
 }
 
 struct CommandCase {

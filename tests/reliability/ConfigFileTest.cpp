@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string Ini(const std::vector<std::string>& lines, const char* lineBreak = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + lineBreak;
-  return text;
-}
-
 std::string Exit(int code) {
   return FixtureCommand("exit_with", std::to_string(code));
 }

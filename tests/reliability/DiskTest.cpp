@@ -24,13 +24,6 @@ ULONGLONG FreeBytes(const std::string& root) {
   return available.QuadPart;
 }
 
-std::vector<std::string> LinesOf(const std::string& log) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, next; (next = log.find("\r\n", at)) != std::string::npos; at = next + 2)
-    lines.push_back(log.substr(at, next - at));
-  return lines;
-}
-
 // The log does not fit: the run ends with the write error, the file stays as
 // far as it was written, and the window holds every line. One row for no
 // room at all and for room for a part, one after the other on one disk.

@@ -14,19 +14,6 @@
 
 namespace {
 
-std::string Ini(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::vector<std::string> LinesOf(const std::string& log) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, next; (next = log.find("\r\n", at)) != std::string::npos; at = next + 2)
-    lines.push_back(log.substr(at, next - at));
-  return lines;
-}
-
 // A source folder with one file, copied to `destination`.
 std::string CopyIni(const ProgramUnderTest& program, const std::string& destination) {
   std::string source = program.Path() + "source";

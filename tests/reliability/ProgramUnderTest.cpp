@@ -78,6 +78,19 @@ std::string AsLog(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::vector<std::string> LinesOf(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = log.find("\r\n", at)) != std::string::npos; at = next + 2)
+    lines.push_back(log.substr(at, next - at));
+  return lines;
+}
+
+std::string Ini(const std::vector<std::string>& lines, const char* lineBreak) {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineBreak;
+  return text;
+}
+
 void ExpectNoHangOrCrash(const ProgramEnd& end) {
   EXPECT_FALSE(end.hung) << kHangMark << " the program was still running and was killed";
   EXPECT_EQ(end.exitCode, 0u) << kCrashMark << " the program ended with this code";

@@ -58,6 +58,10 @@ std::string FixtureCommand(const std::string& name, const std::string& arguments
 
 // Lines as the log file holds them: each followed by CR LF.
 std::string AsLog(const std::vector<std::string>& lines);
+// The lines of such a text.
+std::vector<std::string> LinesOf(const std::string& log);
+// The text of a system.ini: the lines, each followed by `lineBreak`.
+std::string Ini(const std::vector<std::string>& lines, const char* lineBreak = "\r\n");
 
 // A visible top-level window of the process with this class, or null.
 HWND TopLevelOf(DWORD processId, const char* className);
