@@ -254,7 +254,7 @@ def measure_error_end(bench):
 
 # --- start-up and size ----------------------------------------------------------
 
-STARTUP_RUNS = 21
+STARTUP_RUNS = 31
 
 
 def timed_start(bench, folder, exe):
