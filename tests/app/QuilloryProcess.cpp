@@ -16,15 +16,7 @@ void QuilloryFolder::WriteIni(const std::string& text) const {
 }
 
 std::vector<std::string> QuilloryFolder::LogFiles() const {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((*this / "Logs\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(entry.cFileName);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
+  return FileNames(*this / "Logs\\*");
 }
 
 std::string QuilloryFolder::WindowStateCommand(const std::string& marker, int sleepMs) {

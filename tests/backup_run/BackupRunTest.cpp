@@ -72,16 +72,7 @@ class BackupRunTest : public testing::Test {
   }
 
   // The log files in the program's Logs folder.
-  std::vector<std::string> LogFiles() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((program + "Logs\\*.log").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(entry.cFileName);
-    while (FindNextFileA(find, &entry));
-    FindClose(find);
-    return names;
-  }
+  std::vector<std::string> LogFiles() const { return FileNames(program + "Logs\\*.log"); }
 
   size_t IndexOf(const std::string& line) const {
     std::vector<std::string> all = Lines();

@@ -36,19 +36,6 @@ LogLines Lines(const std::vector<std::string>& lines) {
   return log;
 }
 
-// The names of the files in a folder.
-std::vector<std::string> FileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  return names;
-}
-
 // A scratch folder standing in for the program folder, with its backslash.
 struct ProgramFolderStandIn {
   ScratchFolder scratch;
@@ -78,7 +65,7 @@ TEST(SaveRunLog, WritesEveryLineWithCrLfUnderTheClocksName) {
   ProgramFolderStandIn program;
   LogLines log = Lines({"eins", "", "zwei  drei ", "\xe4\xf6\xfc\xdf\t\x01", "letzte"});
   SaveRunLog(program.folder, log, FixedClock(kSomeTime));
-  EXPECT_EQ(FileNames(program.folder + "Logs"), std::vector<std::string>{"260307090504.log"});
+  EXPECT_EQ(FileNames(program.folder + "Logs\\*"), std::vector<std::string>{"260307090504.log"});
   EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"),
             "eins\r\n\r\nzwei  drei \r\n\xe4\xf6\xfc\xdf\t\x01\r\nletzte\r\n");
 }
@@ -129,7 +116,7 @@ TEST(SaveRunLog, SecondSaveInTheSameSecondReplacesTheFirst) {
   SaveRunLog(program.folder, Lines({"the first run wrote a longer log", "of two lines"}),
              FixedClock(kSomeTime));
   SaveRunLog(program.folder, Lines({"second"}), FixedClock(kSomeTime));
-  EXPECT_EQ(FileNames(program.folder + "Logs"), std::vector<std::string>{"260307090504.log"});
+  EXPECT_EQ(FileNames(program.folder + "Logs\\*"), std::vector<std::string>{"260307090504.log"});
   EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), "second\r\n");
 }
 
@@ -140,7 +127,7 @@ TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
   SaveRunLog(program.folder, Lines({"x"}), SystemClock());
   SYSTEMTIME after;
   GetLocalTime(&after);
-  std::vector<std::string> names = FileNames(program.folder + "Logs");
+  std::vector<std::string> names = FileNames(program.folder + "Logs\\*");
   ASSERT_EQ(names.size(), 1u);
   std::string name = program.folder + "Logs\\" + names[0];
   // Within one century the names sort as the times do.

@@ -112,15 +112,7 @@ void ProgramUnderTest::WriteIni(const std::string& bytes) const {
 }
 
 std::vector<std::string> ProgramUnderTest::LogFiles() const {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((path_ + "Logs\\*.log").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
+  return FileNames(path_ + "Logs\\*.log");
 }
 
 std::string ProgramUnderTest::OnlyLog() const {

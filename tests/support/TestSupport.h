@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // A fresh folder under the Windows temp folder, removed with all it holds.
 class ScratchFolder {
@@ -24,6 +25,8 @@ class ScratchFolder {
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 bool IsFolder(const std::string& path);
+// The names of the files (not folders) that match a pattern such as "C:\x\*.log".
+std::vector<std::string> FileNames(const std::string& pattern);
 bool IsFile(const std::string& path);
 void RemoveTree(const std::string& path);
 void CopyFileOrFail(const std::string& from, const std::string& to);
