@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "run/BackupRun.h"
@@ -63,6 +64,17 @@ class BackupRunTest : public testing::Test {
   void Run() {
     TIniFile ini(program + "system.ini");
     BackupRun(RunContext{program, ini, lines, pump, clock, kDays});
+  }
+
+  // Runs and returns the exception that ended the run, if it was one of Error.
+  template <class Error>
+  std::optional<Error> RunEndingIn() {
+    try {
+      Run();
+    } catch (const Error& error) {
+      return error;
+    }
+    return std::nullopt;
   }
 
   std::vector<std::string> Lines() const { return lines.ToVector(); }
@@ -228,12 +240,9 @@ TEST_F(BackupRunTest, MissingCopyToolStopsAtTheFirstExistingSourceAfterItsDestin
       root / "d1" + "\r\n" + Source("later") + "=" + root / "d2" +
       "\r\n"
       "[ExecuteBefore]\r\n1=cmd /c echo before\r\n");
-  try {
-    Run();
-    FAIL() << "the run went through";
-  } catch (const EOSError& error) {
-    EXPECT_EQ(error.ErrorCode(), 2u);
-  }
+  std::optional<EOSError> error = RunEndingIn<EOSError>();
+  ASSERT_TRUE(error) << "the run went through";
+  EXPECT_EQ(error->ErrorCode(), 2u);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"before", " ", kMissing, " "}));
   EXPECT_TRUE(IsFolder(root / "d1"));
   EXPECT_FALSE(IsFolder(root / "d2"));
@@ -259,12 +268,9 @@ TEST_F(BackupRunTest, RelativeDestinationWithoutItsFirstFolderStopsTheRunAfterTh
   Ini("[Directories]\r\n" + first + "=" + root / "dst-first" + "\r\n" + second +
       "=Backup\\@Weekday\r\n"
       "[Configuration]\r\nParameters=@sourcedir @myDestinationdir\r\n");
-  try {
-    Run();
-    FAIL() << "the run went through";
-  } catch (const EInOutError& error) {
-    EXPECT_EQ(error.Message(), "Verzeichnis kann nicht erstellt werden");
-  }
+  std::optional<EInOutError> error = RunEndingIn<EInOutError>();
+  ASSERT_TRUE(error) << "the run went through";
+  EXPECT_EQ(error->Message(), "Verzeichnis kann nicht erstellt werden");
   EXPECT_TRUE(IsFile(root / "dst-first\\data.txt"));
   EXPECT_FALSE(IsFolder(root / "Backup"));
   EXPECT_TRUE(LogFiles().empty());
@@ -276,12 +282,9 @@ TEST_F(BackupRunTest, CommandThatDoesNotExistStopsTheRunBeforeAnyCopy) {
       "\r\n"
       "[ExecuteBefore]\r\n1=cmd /c echo first\r\n"
       "[ExecuteAfter]\r\n1=no-such-program-anywhere.exe\r\n2=cmd /c echo never\r\n");
-  try {
-    Run();
-    FAIL() << "the run went through";
-  } catch (const EOSError& error) {
-    EXPECT_EQ(error.ErrorCode(), 2u);
-  }
+  std::optional<EOSError> error = RunEndingIn<EOSError>();
+  ASSERT_TRUE(error) << "the run went through";
+  EXPECT_EQ(error->ErrorCode(), 2u);
   EXPECT_EQ(Lines(), std::vector<std::string>{"first"});
   EXPECT_FALSE(IsFolder(root / "dst"));
   EXPECT_TRUE(LogFiles().empty());
