@@ -3,8 +3,8 @@
 
 Times and CPU are taken here, from /proc and wait4, because Wine's own
 GetProcessTimes under-reports. Every figure is set against a baseline measured
-in the same run on the same machine; each measurement is repeated and the
-median is kept, since other work may share the machine.
+in the same run on the same machine; each measurement is repeated, since other
+work may share the machine: ratios are medians of ratios within one round.
 
 Expects the environment of scripts/bench.sh: WINEPREFIX of the bench build,
 its wineserver running inside a display.
@@ -88,6 +88,12 @@ def median(values):
     return statistics.median(values)
 
 
+def paired(numerators, denominators):
+    """The median of the ratios of runs made side by side in one round: a busy
+    spell of the machine slows both runs of a pair alike and cancels out."""
+    return median(n / d for n, d in zip(numerators, denominators))
+
+
 # --- capture throughput ---------------------------------------------------
 
 CAPTURE_LINES = 100_000
@@ -109,7 +115,9 @@ def measure_capture(bench):
     for _ in range(bench.repeats):
         for variant in VARIANTS:
             seconds[variant].append(capture_once(bench, variant, CAPTURE_LINES))
-    return {variant: median(values) for variant, values in seconds.items()}, seconds
+    throughput = {variant: paired(seconds["blocking"], values)
+                  for variant, values in seconds.items()}
+    return {variant: median(values) for variant, values in seconds.items()}, seconds, throughput
 
 
 # --- idle cost --------------------------------------------------------------
@@ -211,8 +219,14 @@ def measure_growth(bench):
     if any(run is None for values in runs.values() for run in values):
         return None
     seconds = {lines: median(run[0] for run in values) for lines, values in runs.items()}
+    # The fixed cost of a run (start, window, log) is taken off, round by round.
+    per_line = {
+        lines: [(run[0] - empty[0]) / lines for run, empty in zip(runs[lines], runs[0])]
+        for lines in GROWTH_LINES[1:]
+    }
+    growth = paired(per_line[GROWTH_LINES[2]], per_line[GROWTH_LINES[1]])
     peak = {lines: max(run[1] for run in values) for lines, values in runs.items()}
-    return seconds, peak
+    return seconds, {lines: median(values) for lines, values in per_line.items()}, growth, peak
 
 
 # --- the view after an error end ----------------------------------------------
@@ -249,7 +263,9 @@ def measure_error_end(bench):
     runs = [error_end_once(bench) for _ in range(bench.repeats)]
     if None in runs:
         return None
-    return tuple(median(run[i] for run in runs) for i in range(3))
+    at_once, line_by_line, fill = ([run[i] for run in runs] for i in range(3))
+    return (median(at_once), median(line_by_line), median(fill),
+            paired(line_by_line, at_once), paired(fill, at_once))
 
 
 # --- start-up and size ----------------------------------------------------------
@@ -276,7 +292,7 @@ def measure_startup(bench):
         logs = os.path.join(folder, "Logs")
         if None in program or None in minimal or not os.path.isdir(logs) or not os.listdir(logs):
             return None
-        return median(program), median(minimal)
+        return median(program), median(minimal), paired(program, minimal)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -299,8 +315,7 @@ def verdict(ok):
 def build_table(bench):
     rows = []
 
-    capture, capture_all = measure_capture(bench)
-    base = capture["blocking"]
+    capture, capture_all, throughput = measure_capture(bench)
     megabytes = CAPTURE_LINES * LINE_BYTES / 1e6
     names = {
         "blocking": "Blocking reader, own thread, 64 KiB pipe (baseline)",
@@ -309,7 +324,7 @@ def build_table(bench):
         "file": "Child writes to a file through cmd redirection (for scale)",
     }
     for variant in VARIANTS:
-        ratio = base / capture[variant]
+        ratio = throughput[variant]
         spread = "%.2f-%.2f" % (min(capture_all[variant]), max(capture_all[variant]))
         target, ok = ("", None)
         if variant == "runcaptured":
@@ -335,18 +350,15 @@ def build_table(bench):
         rows.append(("Growth, whole runs", "Quillory.exe with a copy tool of 20,000 and "
                      "200,000 lines", "no complete run with its log", "", "", "MISSED"))
     else:
-        seconds, peak = growth
-        fixed = seconds[0]
-        per_line = {n: (seconds[n] - fixed) / n for n in (20_000, 200_000)}
-        ratio = per_line[200_000] / per_line[20_000]
+        seconds, per_line, ratio, peak = growth
         rows.append(("Growth, whole runs", "Empty copy run (fixed cost, subtracted below)",
-                     "%.2f s" % fixed, "", "", ""))
-        for n in (20_000, 200_000):
-            rows.append(("Growth, whole runs", "Copy tool prints %s lines" % format(n, ","),
-                         "%.2f s, %.1f us per line" % (seconds[n], 1e6 * per_line[n]),
-                         "%.2f x cost per line at 20,000" % (per_line[n] / per_line[20_000]),
-                         "<= 1.3" if n == 200_000 else "",
-                         verdict(ratio <= 1.3) if n == 200_000 else ""))
+                     "%.2f s" % seconds[0], "", "", ""))
+        rows.append(("Growth, whole runs", "Copy tool prints 20,000 lines (baseline)",
+                     "%.2f s, %.1f us per line" % (seconds[20_000], 1e6 * per_line[20_000]),
+                     "1.00 x baseline", "", ""))
+        rows.append(("Growth, whole runs", "Copy tool prints 200,000 lines",
+                     "%.2f s, %.1f us per line" % (seconds[200_000], 1e6 * per_line[200_000]),
+                     "%.2f x cost per line at 20,000" % ratio, "<= 1.3", verdict(ratio <= 1.3)))
         capture_per_line = capture["runcaptured"] / CAPTURE_LINES
         rows.append(("Growth, whole runs", "Whole run at 200,000 lines against RunCaptured alone",
                      "%.1f us against %.1f us per line" % (1e6 * per_line[200_000],
@@ -364,29 +376,27 @@ def build_table(bench):
         rows.append(("View after an error end", "Quillory.exe", "no error box, or the view "
                      "never held the whole text", "", "", "MISSED"))
     else:
-        at_once, line_by_line, fill = error_end
+        at_once, line_by_line, fill, slow, filled = error_end
         view = "View after an error end, %s lines" % format(ERROR_LINES, ",")
         rows.append((view, "Own edit control, one SetWindowText (baseline)", "%.2f s" % at_once,
                      "1.00 x baseline", "", ""))
         rows.append((view, "Own edit control, one append per line (reference)",
-                     "%.2f s" % line_by_line, "%.2f x baseline" % (line_by_line / at_once), "",
-                     ""))
+                     "%.2f s" % line_by_line, "%.2f x baseline" % slow, "", ""))
         rows.append((view, "Quillory.exe: error box dismissed until the view holds all",
-                     "%.2f s" % fill, "%.2f x baseline" % (fill / at_once),
-                     "<= %g (at once)" % FILLED_AT_ONCE,
-                     verdict(fill / at_once <= FILLED_AT_ONCE)))
+                     "%.2f s" % fill, "%.2f x baseline" % filled,
+                     "<= %g (at once)" % FILLED_AT_ONCE, verdict(filled <= FILLED_AT_ONCE)))
 
     startup = measure_startup(bench)
     if startup is None:
         rows.append(("Start-up", "Quillory.exe, no system.ini", "did not end by itself with a log",
                      "", "", "MISSED"))
     else:
-        program, minimal = startup
+        program, minimal, ratio = startup
         rows.append(("Start-up, process start to exit", "Minimal Win32 window program (baseline)",
                      "%.0f ms" % (1000 * minimal), "1.00 x baseline", "", ""))
         rows.append(("Start-up, process start to exit", "Quillory.exe, no system.ini",
-                     "%.0f ms" % (1000 * program), "%.2f x baseline" % (program / minimal),
-                     "<= 1.3", verdict(program / minimal <= 1.3)))
+                     "%.0f ms" % (1000 * program), "%.2f x baseline" % ratio, "<= 1.3",
+                     verdict(ratio <= 1.3)))
 
     size = stripped_size(bench, "Quillory.exe")
     rows.append(("Size, stripped", "Quillory.exe", "%d bytes" % size,
@@ -422,24 +432,26 @@ def markdown(rows, facts, repeats, started, load):
     text = [
         "# Performance",
         "",
-        "Written by `scripts/bench.sh`; rerun it to refresh this page. Each figure is the "
-        "median of %d runs (start-up: %d), taken in rounds so that a busy spell of the machine "
-        "falls on every case alike; peak memory is the largest of the runs."
+        "Written by `scripts/bench.sh`; rerun it to refresh this page. Every case runs %d "
+        "times (start-up: %d), in rounds: each round runs every case once, side by side. A "
+        "ratio is the median over the rounds of the ratio within a round, so that a busy "
+        "spell of the machine, which slows both sides of a pair alike, cancels out. Times "
+        "and CPU shares are medians; peak memory is the largest of the runs."
         % (repeats, STARTUP_RUNS),
         "",
         "- Capture throughput: `capture_bench.exe` times one capture of `bench_lines.exe`, "
         "which prints 100,000 numbered lines of 64 bytes, one WriteFile per line; every "
         "capture is checked to hold each line once, in order. Ratio: the baseline's time "
-        "over the case's time.",
+        "over the case's time, in one round.",
         "- Idle cost: user and system CPU, from /proc, of the Wine process that runs "
         "`capture_bench.exe` and of this prefix's wineserver, over %g s while the capture "
         "waits on `bench_sleeper.exe` (from %g s after the child's start), as a share of one "
         "core." % (IDLE_WINDOW, IDLE_SETTLE),
         "- Growth: whole runs of `Quillory.exe` in a fresh program folder whose robocopy.exe "
         "is `bench_lines.exe`; wall time from process start to exit; each run's log is "
-        "checked to hold all lines. Cost per line: (run time - empty run time) / lines. Peak "
-        "memory: the peak resident size of the Wine process (wait4), against 3 x output + "
-        "30 MB.",
+        "checked to hold all lines. Cost per line: (run time - empty run time of the same "
+        "round) / lines. Peak memory: the peak resident size of the Wine process (wait4), "
+        "against 3 x output + 30 MB.",
         "- View after an error end: a run prints %s lines, then meets a program that does "
         "not exist; `error_end_bench.exe` dismisses the error box and waits until the "
         "window is visible with the whole text in its view. \"At once\" is taken as at "
@@ -467,7 +479,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--repeats", type=int, default=5)
+    parser.add_argument("--repeats", type=int, default=7)
     args = parser.parse_args()
 
     bench = Bench(args.build, args.repeats)
