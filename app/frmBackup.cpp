@@ -1,9 +1,8 @@
 #include "app/frmBackup.h"
 
-#include <shellapi.h>
-
 #include "config/Configuration.h"
 #include "run/BackupRun.h"
+#include "win/ShellOpen.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ void TfrmBackup::FormShow() {
 void TfrmBackup::ConfigClick() {
   // Whatever the shell makes of it is its own affair: a missing file or a
   // missing association is reported by the shell, if at all.
-  ShellExecuteA(Handle(), "open", (ProgramFolder + kConfigFileName).c_str(), nullptr, nullptr,
-                SW_SHOWNORMAL);
+  ShellOpen(Handle(), ProgramFolder + kConfigFileName);
 }
 
 void TfrmBackup::PrepareDisplay() {
