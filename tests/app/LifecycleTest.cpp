@@ -2,6 +2,8 @@
 // real program folders, the real Quillory.exe, its windows in the display.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "QuilloryProcess.h"
 
 namespace {
@@ -168,42 +170,50 @@ INSTANTIATE_TEST_SUITE_P(Ends, CloseDuringRun, testing::Values(true, false),
                            return std::string(param.param ? "CompleteRun" : "ErrorEnd");
                          });
 
-TEST(StartedMinimized, RunsOnlyWhenRestoredFromTheTaskbar) {
+// A complete run whose first command leaves a marker, started with
+// SW_SHOWMINNOACTIVE: the program waits as a minimized taskbar entry.
+class StartedMinimized : public testing::Test {
+ protected:
+  // Returns the taskbar entry's window.
+  HWND Start() {
+    folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(marker, 0), SourceTree(folder)));
+    program.emplace(folder, SW_SHOWMINNOACTIVE);
+    return program->WaitForTopLevel("TApplication", true);
+  }
+
   QuilloryFolder folder;
   std::string marker = folder / "command-started";
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(marker, 0), SourceTree(folder)));
-  RunningQuillory program(folder, SW_SHOWMINNOACTIVE);
-  HWND application = program.WaitForTopLevel("TApplication", true);
+  std::optional<RunningQuillory> program;
+};
+
+TEST_F(StartedMinimized, RunsOnlyWhenRestoredFromTheTaskbar) {
+  HWND application = Start();
   ASSERT_NE(application, nullptr);
   EXPECT_TRUE(IsIconic(application));
 
   Sleep(1500);
-  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program->Running());
   EXPECT_FALSE(IsFile(marker));
   EXPECT_FALSE(IsFolder(folder / "Logs"));
-  HWND form = program.FindTopLevel("TfrmBackup", false);
+  HWND form = program->FindTopLevel("TfrmBackup", false);
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(IsWindowVisible(form));
 
   PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
   DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
+  ASSERT_TRUE(program->WaitForExit(kRunTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
   std::vector<std::string> logs = folder.LogFiles();
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(ReadBytes(folder / "Logs\\" + logs[0]).find("frmBackup on screen: no\r\n"), 0u);
 }
 
-TEST(StartedMinimized, ClosedFromTheTaskbarEndsWithoutARun) {
-  QuilloryFolder folder;
-  std::string marker = folder / "command-started";
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(marker, 0), SourceTree(folder)));
-  RunningQuillory program(folder, SW_SHOWMINNOACTIVE);
-  HWND application = program.WaitForTopLevel("TApplication", true);
+TEST_F(StartedMinimized, ClosedFromTheTaskbarEndsWithoutARun) {
+  HWND application = Start();
   ASSERT_NE(application, nullptr);
   PostMessageA(application, WM_SYSCOMMAND, SC_CLOSE, 0);
   DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
+  ASSERT_TRUE(program->WaitForExit(kRunTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
   EXPECT_FALSE(IsFile(marker));
   EXPECT_FALSE(IsFolder(folder / "Logs"));
