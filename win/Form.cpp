@@ -30,9 +30,8 @@ void TForm::Show(int showCommand) {
     host_.Guarded([this] {
       if (OnShow) OnShow();
     });
-    host_.Guarded([this] {
-      PrepareDisplay(host_.Terminated() ? OnScreen::Moment : OnScreen::UntilClosed);
-    });
+    host_.Guarded(
+        [this] { PrepareDisplay(host_.Terminated() ? OnScreen::Moment : OnScreen::UntilClosed); });
     host_.Guarded([this] { CenterOnScreen(); });
   }
   ShowWindow(Handle(), showCommand);

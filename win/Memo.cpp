@@ -27,7 +27,8 @@ LRESULT CALLBACK PassTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 TMemo::TMemo(HWND parent, COLORREF background, COLORREF text)
-    : Control("EDIT", "", WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
+    : Control("EDIT", "",
+              WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
               WS_EX_CLIENTEDGE, parent, 0, 0, 0, 0),
       background_(CreateSolidBrush(background)),
       backgroundColor_(background),
@@ -71,7 +72,8 @@ int TMemo::Rows() const {
   if (previous) SelectObject(context, previous);
   ReleaseDC(Handle(), context);
   if (!measured) RaiseGdiFailure();
-  return static_cast<int>(std::max(0L, area.bottom - area.top) / std::max(1L, metrics.tmHeight)) + 1;
+  return static_cast<int>(std::max(0L, area.bottom - area.top) / std::max(1L, metrics.tmHeight)) +
+         1;
 }
 
 HBRUSH TMemo::Colors(HDC context) {

@@ -21,9 +21,9 @@ LRESULT CALLBACK ForwardCommands(HWND window, UINT message, WPARAM wParam, LPARA
 // WS_EX_CONTROLPARENT lets Tab walk into the controls it holds.
 TToolBar::TToolBar(HWND parent, int height)
     : Control(TOOLBARCLASSNAMEA, "",
-               WS_CLIPCHILDREN | TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER |
-                   CCS_TOP,
-               WS_EX_CONTROLPARENT, parent, 0, 0, 0, height) {
+              WS_CLIPCHILDREN | TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER |
+                  CCS_TOP,
+              WS_EX_CONTROLPARENT, parent, 0, 0, 0, height) {
   SendMessageA(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   Subclass(&ForwardCommands);
 }
