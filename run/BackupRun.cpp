@@ -1,7 +1,5 @@
 #include "run/BackupRun.h"
 
-#include <windows.h>
-
 #include "run/ExistingFolder.h"
 #include "run/LogFile.h"
 #include "run/MakeFolderPath.h"
