@@ -34,7 +34,11 @@ void Window::CreateHandle(const char* className, const char* caption, DWORD styl
   SetLastError(0);
   HWND window = CreateWindowExA(exStyle, className, caption, style, 0, 0, width, height, owner,
                                 nullptr, GetModuleHandleA(nullptr), this);
-  if (!window) RaiseLastOSError();
+  if (!window) {
+    // WM_NCCREATE may have bound a window that the system destroyed again.
+    window_.Release();
+    RaiseLastOSError();
+  }
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,8 +65,8 @@ LRESULT CALLBACK Window::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     self->errors_.HandleExceptionLater(CurrentExceptionMessage());
   }
   if (message == WM_NCDESTROY) {
-    // The window's last message, also when the system destroys it (a
-    // creation that fails after WM_NCCREATE): the handle is dead from here.
+    // The window's last message, whoever destroys it (DestroyWindow of its
+    // owner, say): the handle is dead from here.
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     self->window_.Release();
   }
