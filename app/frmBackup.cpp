@@ -14,28 +14,28 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 
 // Children are created in Tab order: the toolbar with Config, then Logger;
 // the status bar takes no focus.
-TfrmBackup::TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock)
+TfrmBackup::TfrmBackup(FormHost& application, const WeekdayNames& weekdays, const Clock& clock)
     : TForm(application, kFrmBackup),
       ToolBar1(Handle(), Dpi().Scale(29)),
       Config(ToolBar1.Handle(), "Config", 0, Dpi().Scale(2), Dpi().Scale(75), Dpi().Scale(23)),
       Logger(Handle(), kBlack, kLime),
       StatusBar1(Handle(), Dpi().Scale(19)),
-      application_(application),
       weekdays_(weekdays),
       clock_(clock) {
   ToolBar1.SetFont(Font());
   Config.SetFont(Font());
   Logger.SetFont(AddFont("Courier New", -11));
   StatusBar1.SetFont(Font());
-  AlignControl(ToolBar1, Align::Top);
-  AlignControl(StatusBar1, Align::Bottom);
-  AlignControl(Logger, Align::Client);
+  AddControl(ToolBar1, Align::Top);
+  AddControl(Config);
+  AddControl(StatusBar1, Align::Bottom);
+  AddControl(Logger, Align::Client);
   Config.OnClick = [this] { ConfigClick(); };
   OnShow = [this] { FormShow(); };
 }
 
 void TfrmBackup::FormShow() {
-  BackupRun(RunContext{ProgramFolder, *ConfigIni, lines_, application_, clock_, weekdays_});
+  BackupRun(RunContext{ProgramFolder, *ConfigIni, lines_, Host(), clock_, weekdays_});
   Close();
 }
 
@@ -45,6 +45,12 @@ void TfrmBackup::ConfigClick() {
   ShellOpen(Handle(), ProgramFolder + kConfigFileName);
 }
 
-void TfrmBackup::PrepareDisplay() {
-  Logger.SetText(lines_.Text());
+void TfrmBackup::PrepareDisplay(OnScreen time) {
+  // After an error end the window stays with every line so far; for the
+  // moment before the program ends, the end of the output is enough.
+  if (time == OnScreen::UntilClosed) {
+    Logger.SetText(lines_.Text());
+  } else {
+    Logger.ShowEnd(lines_.Text());
+  }
 }

@@ -3,9 +3,9 @@
 #include "run/Clock.h"
 #include "run/LogLines.h"
 #include "run/Weekday.h"
-#include "win/Application.h"
 #include "win/Button.h"
 #include "win/Form.h"
+#include "win/FormHost.h"
 #include "win/Memo.h"
 #include "win/StatusBar.h"
 #include "win/ToolBar.h"
@@ -14,7 +14,7 @@
 // the log lines. Showing it makes the backup run; a complete run closes it.
 class TfrmBackup final : public TForm {
  public:
-  TfrmBackup(TApplication& application, const WeekdayNames& weekdays, const Clock& clock);
+  TfrmBackup(FormHost& application, const WeekdayNames& weekdays, const Clock& clock);
 
   TToolBar ToolBar1;
   TButton Config;
@@ -25,13 +25,13 @@ class TfrmBackup final : public TForm {
   void ConfigClick();
 
  protected:
-  void PrepareDisplay() override;
+  void PrepareDisplay(OnScreen time) override;
 
  private:
-  TApplication& application_;
   const WeekdayNames& weekdays_;
   const Clock& clock_;
-  // The view's lines: the run appends here, and the view gets them all at
-  // once, because an edit control fed line by line grows quadratically.
+  // The view's lines: the run appends here, and the view gets them only when
+  // the window is displayed, because an edit control fed line by line grows
+  // quadratically.
   LogLines lines_;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "bench/BenchLines.h"
 #include "bench/BlockingReader.h"
@@ -46,12 +47,15 @@ void Capture(const std::string& variant, const std::string& commandLine, LogLine
 // Every line present, once, in order, with its text intact.
 bool CapturedExactly(const LogLines& lines, long count) {
   if (lines.Count() != static_cast<size_t>(count)) return false;
+  std::string_view text = lines.Text();
   char expected[kBenchLineBytes + 1];
   for (long i = 0; i < count; ++i) {
     FormatBenchLine(i, expected);
-    if (lines[static_cast<size_t>(i)] != BenchLineText(expected)) return false;
+    std::string_view line = BenchLineText(expected);
+    if (text.substr(0, line.size()) != line || text.substr(line.size(), 2) != "\r\n") return false;
+    text.remove_prefix(line.size() + 2);
   }
-  return true;
+  return text.empty();
 }
 
 int Throughput(const std::string& variant, long count) {

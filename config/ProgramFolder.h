@@ -2,9 +2,12 @@
 
 #include <string>
 
-// The folder part of a path: everything up to and including its last backslash
-// or colon, always ending in one backslash ("C:\Tools\bk.exe" gives "C:\Tools\").
-std::string FolderOfPath(const std::string& path);
+// The program folder of an executable at `executablePath`: its folder part
+// (FolderPart: up to and including the last backslash or colon) with one
+// backslash appended when it does not end in one, so that every name can be
+// put straight behind it ("C:\Tools\bk.exe" gives "C:\Tools\", "C:bk.exe"
+// gives "C:\").
+std::string ProgramFolderOf(const std::string& executablePath);
 
-// The folder of this process's executable, whatever the current folder is.
+// The program folder of this process, whatever the current folder is.
 std::string ExecutableFolder();

@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "run/LineSplitter.h"
+#include "tests/support/LogLinesVector.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::vector<std::string> Split(std::string_view bytes, const std::vector<size_t>
   }
   splitter.Feed(bytes, lines);
   splitter.Finish(lines);
-  return lines.ToVector();
+  return ToVector(lines);
 }
 
 }  // namespace

@@ -1,18 +1,12 @@
 #include "run/BackupRun.h"
 
-#include <windows.h>
-
+#include "run/ExistingFolder.h"
 #include "run/LogFile.h"
 #include "run/MakeFolderPath.h"
 #include "run/Placeholders.h"
 #include "run/RunCaptured.h"
 
 namespace {
-
-bool IsExistingFolder(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Each value is read by its key just before it runs, so a command may change
 // the ones after it.

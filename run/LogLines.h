@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The log of a run: 8-bit lines without CR or LF, only ever appended at the
 // end. They are kept as one text with CR LF after every line, which is already
@@ -15,28 +14,16 @@ class LogLines {
   void Add(std::string_view line) {
     text_.append(line);
     text_.append("\r\n", 2);
-    ends_.push_back(text_.size());
+    ++count_;
   }
 
-  size_t Count() const noexcept { return ends_.size(); }
-  bool Empty() const noexcept { return ends_.empty(); }
-
-  std::string_view operator[](size_t index) const {
-    size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - 2 - begin);
-  }
+  size_t Count() const noexcept { return count_; }
+  bool Empty() const noexcept { return count_ == 0; }
 
   // Every line followed by CR LF, the last one too; empty for no lines.
   const std::string& Text() const noexcept { return text_; }
 
-  std::vector<std::string> ToVector() const {
-    std::vector<std::string> lines;
-    lines.reserve(Count());
-    for (size_t i = 0; i < Count(); ++i) lines.emplace_back((*this)[i]);
-    return lines;
-  }
-
  private:
   std::string text_;
-  std::vector<size_t> ends_;
+  size_t count_ = 0;
 };

@@ -2,18 +2,9 @@
 
 #include <windows.h>
 
+#include "run/ExistingFolder.h"
 #include "win/Exceptions.h"
 #include "win/PathText.h"
-
-namespace {
-
-bool IsExistingFolder(const std::string& path) {
-  // INVALID_FILE_ATTRIBUTES has every bit set, the directory bit too.
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-}  // namespace
 
 bool MakeFolderPath(const std::string& path) {
   if (path.empty()) throw EInOutError("Verzeichnis kann nicht erstellt werden");

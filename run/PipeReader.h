@@ -30,7 +30,8 @@ class PipeReader {
 
  private:
   DWORD Waiting() const;
-  // Reads at most `wanted` bytes, which must be waiting, into the buffer.
+  // Reads at most `wanted` bytes into the buffer. At least one byte must be
+  // waiting: on an empty pipe ReadFile blocks.
   DWORD Read(DWORD wanted, LogLines& lines);
 
   HANDLE pipe_;

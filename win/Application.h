@@ -1,23 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <utility>
 
-#include "win/ExceptionHandler.h"
+#include "win/ApplicationWindow.h"
 #include "win/Form.h"
-#include "win/MessagePump.h"
-#include "win/Window.h"
+#include "win/FormHost.h"
 
-// The application object: a hidden-sized application window that carries
-// the taskbar entry (its caption is the application title) and owns the main
-// form, the message loop, the message pump and the error box.
-class TApplication final : public MessagePump, public ExceptionHandler {
+// The application object: the application window with the taskbar entry, the
+// main form, the message loop, the message pump and the error box.
+class TApplication final : public FormHost {
  public:
-  // Initialises the common controls and creates the application window.
+  // Initialises the common controls and creates the application window;
+  // raises EOSError when it cannot be made.
   TApplication();
-  // Destroys the forms, then the application window: only after the loop.
-  ~TApplication() override;
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
@@ -25,39 +21,30 @@ class TApplication final : public MessagePump, public ExceptionHandler {
   // the error box, and Run then ends at once.
   template <class Form, class... Args>
   void CreateForm(Args&&... args) {
-    Guarded([&] { mainForm_ = std::make_unique<Form>(*this, std::forward<Args>(args)...); });
+    Guarded([&] {
+      mainForm_ = std::make_unique<Form>(*this, std::forward<Args>(args)...);
+      window_.SetMainForm(mainForm_->Handle());
+    });
   }
 
   // Shows the main form by the start-up show command, then runs the message
-  // loop until the application is told to end.
+  // loop until the application is terminated.
   void Run();
 
-  // Posts the quit message; the loop, or a pump, takes it and ends.
-  void Terminate();
-  // True once Terminate was called or a quit message was taken.
-  bool Terminating() const noexcept { return quitPosted_ || Terminated(); }
+  HWND Handle() const noexcept override { return window_.Handle(); }
+  void Minimize() override { window_.Minimize(); }
 
-  // Minimizes the taskbar entry and hides the main form with it.
-  void Minimize();
-
-  const std::string& Title() const noexcept { return title_; }
-  HWND Handle() const noexcept;
-
-  // The error box, owned by the application window.
   void HandleException(const std::string& message) noexcept override;
+  void HandleExceptionLater(const std::string& message) noexcept override;
 
  protected:
   bool PreTranslate(MSG& message) override;
 
  private:
-  class ApplicationWindow;
   void ShowMainForm(int showCommand);
-  void RestoredFromTaskbar();
 
-  std::string title_;
-  std::unique_ptr<ApplicationWindow> window_;
+  // In this order, so that the form goes before the window that owns it, and
+  // both only after the loop.
+  ApplicationWindow window_;
   std::unique_ptr<TForm> mainForm_;
-  bool quitPosted_ = false;
-  bool showPending_ = false;
-  bool formHidden_ = false;
 };

@@ -4,13 +4,13 @@
 #include <commctrl.h>
 
 // A child control of a form: a window of a system class, destroyed together
-// with its parent. The object finds itself again from its window through a
-// window property, for the notifications that reach the parent.
-class TControl {
+// with its parent. The form it is added to hands it its notifications and
+// colour requests (TForm::AddControl).
+class Control {
  public:
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
-  virtual ~TControl();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
 
   HWND Handle() const noexcept { return window_; }
   // The height the control keeps when its form lines it up along an edge.
@@ -19,9 +19,6 @@ class TControl {
   void SetFont(HFONT font);
   void SetBounds(int left, int top, int width, int height);
 
-  // The control of this program behind a window, or null.
-  static TControl* FromHandle(HWND window) noexcept;
-
   // WM_COMMAND notifications that the control sends to its parent.
   virtual void Notify(WORD) {}
   // WM_CTLCOLOR* of the control: the brush to paint with, null for the default.
@@ -29,8 +26,8 @@ class TControl {
 
  protected:
   // Creates the control window; raises EOSError.
-  TControl(const char* className, const char* text, DWORD style, DWORD exStyle, HWND parent,
-           int left, int top, int width, int height);
+  Control(const char* className, const char* text, DWORD style, DWORD exStyle, HWND parent,
+          int left, int top, int width, int height);
 
   // Puts `procedure` in front of the control's own window procedure; it ends
   // with DefSubclassProc. Removed again when the control goes.

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "win/Exceptions.h"
+#include "win/GdiObject.h"
 
 SystemDpi::SystemDpi() {
   HDC screen = GetDC(nullptr);
-  if (!screen) RaiseLastOSError();
+  if (!screen) RaiseGdiFailure();
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
 }

@@ -11,9 +11,15 @@ std::string CurrentExceptionMessage();
 // show event: the application shows it in the error box.
 class ExceptionHandler {
  public:
+  // Shows the error box now.
   virtual void HandleException(const std::string& message) noexcept = 0;
+  // Keeps the message and shows the error box once the message being handled
+  // has returned, from the message loop: a window procedure must not open a
+  // modal box, with a message loop of its own, in the middle of a message
+  // (WM_SIZE, say).
+  virtual void HandleExceptionLater(const std::string& message) noexcept = 0;
 
-  // Runs `work`; an exception from it is handled here and goes no further.
+  // Runs `work`; an exception from it is shown now and goes no further.
   template <class Work>
   void Guarded(Work&& work) noexcept {
     try {

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "win/Application.h"
 #include "win/Exceptions.h"
 #include "win/Font.h"
 
-TForm::TForm(TApplication& application, const FormDefinition& definition)
-    : Window(application), application_(application) {
+TForm::TForm(FormHost& host, const FormDefinition& definition) : Window(host), host_(host) {
   AddFont(definition.fontFace, definition.fontHeight);
-  RegisterClass(definition.className, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));  // IDI_APPLICATION
-  // Owned by the application window: no taskbar button of its own.
+  RegisterWindowClass(definition.className, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                      LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));  // IDI_APPLICATION
   CreateHandle(definition.className, definition.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                WS_EX_CONTROLPARENT, dpi_.Scale(definition.width), dpi_.Scale(definition.height),
-               application.Handle());
+               host.Handle());
 }
 
 // The window goes before the fonts its controls still hold.
@@ -30,24 +27,30 @@ HFONT TForm::AddFont(const char* face, int heightAt96) {
 void TForm::Show(int showCommand) {
   if (!shown_) {
     shown_ = true;
-    application_.Guarded([this] {
+    host_.Guarded([this] {
       if (OnShow) OnShow();
     });
-    application_.Guarded([this] {
-      if (!application_.Terminating()) PrepareDisplay();
-      CenterOnScreen();
-    });
+    host_.Guarded(
+        [this] { PrepareDisplay(host_.Terminated() ? OnScreen::Moment : OnScreen::UntilClosed); });
+    host_.Guarded([this] { CenterOnScreen(); });
   }
   ShowWindow(Handle(), showCommand);
 }
 
 void TForm::Close() {
-  application_.Terminate();
+  host_.Terminate();
 }
 
-void TForm::AlignControl(TControl& control, Align align) {
-  aligned_.push_back({&control, align});
-  AlignControls();
+void TForm::AddControl(Control& control, Align align) {
+  controls_.push_back({&control, align});
+  if (align != Align::None) AlignControls();
+}
+
+Control* TForm::ControlOf(HWND window) const noexcept {
+  for (const Child& child : controls_) {
+    if (window && child.control->Handle() == window) return child.control;
+  }
+  return nullptr;
 }
 
 void TForm::AlignControls() {
@@ -55,19 +58,19 @@ void TForm::AlignControls() {
   if (!GetClientRect(Handle(), &client)) RaiseLastOSError();
   int top = 0;
   int bottom = client.bottom;
-  for (const Aligned& item : aligned_) {
-    int height = item.control->Height();
-    if (item.align == Align::Top) {
-      item.control->SetBounds(0, top, client.right, height);
+  for (const Child& child : controls_) {
+    int height = child.control->Height();
+    if (child.align == Align::Top) {
+      child.control->SetBounds(0, top, client.right, height);
       top += height;
-    } else if (item.align == Align::Bottom) {
+    } else if (child.align == Align::Bottom) {
       bottom -= height;
-      item.control->SetBounds(0, bottom, client.right, height);
+      child.control->SetBounds(0, bottom, client.right, height);
     }
   }
-  for (const Aligned& item : aligned_) {
-    if (item.align == Align::Client) {
-      item.control->SetBounds(0, top, client.right, std::max(0, bottom - top));
+  for (const Child& child : controls_) {
+    if (child.align == Align::Client) {
+      child.control->SetBounds(0, top, client.right, std::max(0, bottom - top));
     }
   }
 }
@@ -88,18 +91,17 @@ void TForm::CenterOnScreen() {
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
-      // DefWindowProc would destroy the window, which a running backup
-      // still writes to.
+      // DefWindowProc would destroy the window, which work on this thread
+      // may still be using.
       Close();
       return 0;
     case WM_SIZE:
       AlignControls();
       return 0;
     case WM_SYSCOMMAND:
-      // An owned window minimized on its own lies as a small caption on the
-      // desktop; the taskbar entry is minimized instead, and it hides the form.
+      // The application minimizes for its owned form (ApplicationWindow).
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        application_.Minimize();
+        host_.Minimize();
         return 0;
       }
       break;
@@ -119,14 +121,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-      if (TControl* control = TControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+      // Sent by the control whose window is lParam; menus and accelerators,
+      // which this form has none of, send lParam 0.
+      if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
         control->Notify(HIWORD(wParam));
         return 0;
       }
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (TControl* control = TControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+      if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
         if (HBRUSH brush = control->Colors(reinterpret_cast<HDC>(wParam))) {
           return reinterpret_cast<LRESULT>(brush);
         }

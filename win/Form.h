@@ -5,10 +5,9 @@
 
 #include "win/Control.h"
 #include "win/Dpi.h"
+#include "win/FormHost.h"
 #include "win/GdiObject.h"
 #include "win/Window.h"
-
-class TApplication;
 
 // What a form is built from; sizes in pixels at 96 DPI.
 struct FormDefinition {
@@ -21,9 +20,9 @@ struct FormDefinition {
 };
 
 // A sizeable top-level window owned by the application window, so that it
-// has no taskbar button of its own and can stay hidden while the program
-// works. Closing it ends the application; the window itself lives on until
-// the application object goes.
+// has no taskbar button of its own and can stay hidden while the thread
+// works. Closing it terminates the application; the window itself lives on
+// until the application object goes.
 class TForm : public Window {
  public:
   ~TForm() override;
@@ -32,46 +31,56 @@ class TForm : public Window {
   // displayed. An exception from it goes to the error box.
   std::function<void()> OnShow;
 
-  // The first time: the show event, then the view is prepared unless the
-  // application is ending, then the window is centred on the primary screen.
+  // The first time: the show event, then the view is prepared for the time it
+  // will be on screen, then the window is centred on the primary screen;
+  // each step's error is shown on its own, and the next step still happens.
   // Then it is displayed with `showCommand`.
   void Show(int showCommand);
-  // Ends the application; nothing is destroyed here.
+  // Terminates the application; nothing is destroyed here.
   void Close();
 
   bool Shown() const noexcept { return shown_; }
 
  protected:
-  TForm(TApplication& application, const FormDefinition& definition);
+  TForm(FormHost& host, const FormDefinition& definition);
 
+  // The application: for work on this thread that pumps messages.
+  FormHost& Host() const noexcept { return host_; }
   const SystemDpi& Dpi() const noexcept { return dpi_; }
   HFONT Font() const noexcept { return fonts_.front().Get(); }
   // A further font for a control; it lives as long as the window.
   HFONT AddFont(const char* face, int heightAt96);
 
-  // Lines a control up along the top or bottom edge (at its own height) or
-  // lets it fill what is left; in the order of the calls.
-  enum class Align { Top, Bottom, Client };
-  void AlignControl(TControl& control, Align align);
+  // Where a control goes: along the top or bottom edge (at its own height),
+  // into what is left, or where it was put.
+  enum class Align { None, Top, Bottom, Client };
+  // Makes `control` one of the form's own: its notifications and colour
+  // requests reach it, and it is lined up, in the order of the calls.
+  void AddControl(Control& control, Align align = Align::None);
 
-  // Called after the show event when the window will stay on screen.
-  virtual void PrepareDisplay() {}
+  // How long the window will be on screen once displayed: a moment, when the
+  // application is terminated already, or until it is closed.
+  enum class OnScreen { Moment, UntilClosed };
+  // Called after the show event, before the window is placed and displayed.
+  virtual void PrepareDisplay(OnScreen) {}
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void AlignControls();
   void CenterOnScreen();
+  // The control of this form behind a child window, or null.
+  Control* ControlOf(HWND window) const noexcept;
 
-  struct Aligned {
-    TControl* control;
+  struct Child {
+    Control* control;
     Align align;
   };
 
-  TApplication& application_;
+  FormHost& host_;
   SystemDpi dpi_;
   std::vector<OwnedFont> fonts_;
-  std::vector<Aligned> aligned_;
+  std::vector<Child> controls_;
   HWND lastFocus_ = nullptr;
   bool shown_ = false;
 };

@@ -12,8 +12,6 @@ class TIniFile {
   // Windows folder.
   explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
-  const std::string& FileName() const noexcept { return fileName_; }
-
   // The key names of a section in file order; empty for a missing file or
   // section. Names beyond the 16,384-byte list buffer are not seen, and the last
   // one that only partly fits comes back cut.

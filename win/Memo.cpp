@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "win/Exceptions.h"
+#include "win/LastLines.h"
 
 namespace {
 
@@ -24,25 +27,53 @@ LRESULT CALLBACK PassTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 TMemo::TMemo(HWND parent, COLORREF background, COLORREF text)
-    : TControl("EDIT", "",
-               WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
-               WS_EX_CLIENTEDGE, parent, 0, 0, 0, 0),
+    : Control("EDIT", "",
+              WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
+              WS_EX_CLIENTEDGE, parent, 0, 0, 0, 0),
       background_(CreateSolidBrush(background)),
       backgroundColor_(background),
       textColor_(text) {
-  if (!background_.Get()) RaiseLastOSError();
-  // A multi-line edit holds 32,767 characters unless told otherwise; 0 lifts
-  // the limit to what memory allows.
+  if (!background_) RaiseGdiFailure();
+  // A multi-line edit takes no more than 32,767 characters from the user's
+  // typing and pasting unless told otherwise (text set with WM_SETTEXT is
+  // never cut by that limit); 0 lifts it to what memory allows.
   SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
   Subclass(&PassTabOn);
 }
 
 void TMemo::SetText(const std::string& text) {
-  if (!SetWindowTextA(Handle(), text.c_str())) RaiseLastOSError();
-  // The end of the text is where a run stopped: show it, as appending would.
+  SetTextFrom(text.c_str());
+}
+
+void TMemo::ShowEnd(const std::string& text) {
+  // Wine's edit control takes time quadratic in the length of a text it is
+  // given (100,000 lines: about 36 s), so it gets the rows it can show and
+  // no more.
+  SetTextFrom(text.c_str() + StartOfLastLines(text, static_cast<size_t>(Rows())));
+}
+
+void TMemo::SetTextFrom(const char* text) {
+  if (!SetWindowTextA(Handle(), text)) RaiseLastOSError();
   LPARAM end = static_cast<LPARAM>(GetWindowTextLengthA(Handle()));
   SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
   SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+int TMemo::Rows() const {
+  RECT area{};
+  SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  // The edit control's line height is the height of its font's characters.
+  HDC context = GetDC(Handle());
+  if (!context) RaiseGdiFailure();
+  auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+  HGDIOBJ previous = font ? SelectObject(context, font) : nullptr;
+  TEXTMETRICA metrics{};
+  BOOL measured = GetTextMetricsA(context, &metrics);
+  if (previous) SelectObject(context, previous);
+  ReleaseDC(Handle(), context);
+  if (!measured) RaiseGdiFailure();
+  return static_cast<int>(std::max(0L, area.bottom - area.top) / std::max(1L, metrics.tmHeight)) +
+         1;
 }
 
 HBRUSH TMemo::Colors(HDC context) {

@@ -8,16 +8,24 @@
 // A multi-line text view without word wrap and without scroll bars, in its
 // own colours, with no limit of its own on the length of its text. Tab moves
 // the focus on instead of going into the text.
-class TMemo final : public TControl {
+class TMemo final : public Control {
  public:
   TMemo(HWND parent, COLORREF background, COLORREF text);
 
-  // Replaces the whole text in one call and shows its end.
+  // Replaces the whole text in one call and puts the caret after its end,
+  // which it scrolls into view.
   void SetText(const std::string& text);
+  // The same with only as many of the last lines of `text` as the view has
+  // rows: the end in sight at a cost that does not grow with the text.
+  void ShowEnd(const std::string& text);
 
   HBRUSH Colors(HDC context) override;
 
  private:
+  void SetTextFrom(const char* text);
+  // The rows of text the view has room for, one more for a row in part.
+  int Rows() const;
+
   OwnedBrush background_;
   COLORREF backgroundColor_;
   COLORREF textColor_;

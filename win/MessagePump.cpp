@@ -1,16 +1,22 @@
 #include "win/MessagePump.h"
 
-#include <windows.h>
-
 void MessagePump::ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      MarkTerminated();
+      terminated_ = true;
+      quitTaken_ = true;
       continue;
     }
     if (PreTranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+void MessagePump::Terminate() {
+  // Terminated already: the quit message is posted, or it was taken.
+  if (terminated_) return;
+  terminated_ = true;
+  PostQuitMessage(0);
 }

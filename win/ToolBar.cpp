@@ -5,7 +5,7 @@
 namespace {
 
 // Controls inside the toolbar send their WM_COMMAND to the toolbar, their
-// parent; the form must get them to run its click handlers.
+// parent; the form must get them, to hand them on to the control.
 LRESULT CALLBACK ForwardCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR) {
   if (message == WM_COMMAND && lParam != 0) {
@@ -20,10 +20,10 @@ LRESULT CALLBACK ForwardCommands(HWND window, UINT message, WPARAM wParam, LPARA
 // itself at every WM_SIZE and ignores the height it was given.
 // WS_EX_CONTROLPARENT lets Tab walk into the controls it holds.
 TToolBar::TToolBar(HWND parent, int height)
-    : TControl(TOOLBARCLASSNAMEA, "",
-               WS_CLIPCHILDREN | TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER |
-                   CCS_TOP,
-               WS_EX_CONTROLPARENT, parent, 0, 0, 0, height) {
+    : Control(TOOLBARCLASSNAMEA, "",
+              WS_CLIPCHILDREN | TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER |
+                  CCS_TOP,
+              WS_EX_CONTROLPARENT, parent, 0, 0, 0, height) {
   SendMessageA(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   Subclass(&ForwardCommands);
 }

@@ -2,7 +2,7 @@
 
 #include "win/Exceptions.h"
 
-void Window::RegisterClass(const char* className, HBRUSH background, HICON icon) {
+void Window::RegisterWindowClass(const char* className, HBRUSH background, HICON icon) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -29,10 +29,13 @@ void Window::DestroyHandle() noexcept {
 
 void Window::CreateHandle(const char* className, const char* caption, DWORD style, DWORD exStyle,
                           int width, int height, HWND owner) {
+  // CreateWindowExA sets no last error when a hook refuses the window: such
+  // a refusal carries code 0, not what an earlier call left behind.
+  SetLastError(0);
   HWND window = CreateWindowExA(exStyle, className, caption, style, 0, 0, width, height, owner,
                                 nullptr, GetModuleHandleA(nullptr), this);
   if (!window) {
-    // WM_NCCREATE may have bound a window that the system has destroyed again.
+    // WM_NCCREATE may have bound a window that the system destroyed again.
     window_.Release();
     RaiseLastOSError();
   }
@@ -54,11 +57,18 @@ LRESULT CALLBACK Window::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   }
   auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT result = 0;
   // No exception may unwind through the system's code that called us.
   try {
-    return self->HandleMessage(message, wParam, lParam);
+    result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    self->errors_.HandleException(CurrentExceptionMessage());
-    return 0;
+    self->errors_.HandleExceptionLater(CurrentExceptionMessage());
   }
+  if (message == WM_NCDESTROY) {
+    // The window's last message, whoever destroys it (DestroyWindow of its
+    // owner, say): the handle is dead from here.
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->window_.Release();
+  }
+  return result;
 }

@@ -5,8 +5,9 @@
 #include "win/ExceptionHandler.h"
 #include "win/OwnedWindow.h"
 
-// A top-level window bound to this object. The object is tied to its window at
-// WM_NCCREATE, so even the first messages reach HandleMessage.
+// A top-level window bound to this object from WM_NCCREATE, so that even the
+// first messages reach HandleMessage, to WM_NCDESTROY, its last: whoever
+// destroys the window, the object is left with no handle to a dead one.
 class Window {
  public:
   Window(const Window&) = delete;
@@ -15,14 +16,16 @@ class Window {
   HWND Handle() const noexcept { return window_.Get(); }
 
   // Registers a window class of this module whose windows hand every message
-  // to their Window object. Registering a class twice is harmless.
-  static void RegisterClass(const char* className, HBRUSH background, HICON icon);
+  // to their Window object. Registering a class twice is harmless. (Not
+  // named RegisterClass: windows.h turns that name into RegisterClassA.)
+  static void RegisterWindowClass(const char* className, HBRUSH background, HICON icon);
 
  protected:
   explicit Window(ExceptionHandler& errors) noexcept : errors_(errors) {}
   virtual ~Window();
 
-  // Creates the window, hidden, of a class from RegisterClass; raises EOSError.
+  // Creates the window, hidden, of a class from RegisterWindowClass; raises
+  // EOSError.
   void CreateHandle(const char* className, const char* caption, DWORD style, DWORD exStyle,
                     int width, int height, HWND owner);
 

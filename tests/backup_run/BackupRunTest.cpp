@@ -6,6 +6,7 @@
 
 #include "run/BackupRun.h"
 #include "run/LogFile.h"
+#include "support/LogLinesVector.h"
 #include "support/TestSupport.h"
 #include "win/Exceptions.h"
 
@@ -77,7 +78,7 @@ class BackupRunTest : public testing::Test {
     return std::nullopt;
   }
 
-  std::vector<std::string> Lines() const { return lines.ToVector(); }
+  std::vector<std::string> Lines() const { return ToVector(lines); }
 
   std::string CopyToolLine(const std::string& parameters) const {
     return "Command line: \"" + program + "robocopy.exe\" " + parameters;

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(FolderOfPath, TakesEverythingUpToTheLastBackslashOrColon) {
+TEST(ProgramFolderOf, TakesEverythingUpToTheLastBackslashOrColon) {
   struct Case {
     const char* path;
     const char* folder;
@@ -17,7 +17,7 @@ TEST(FolderOfPath, TakesEverythingUpToTheLastBackslashOrColon) {
       {"C:\\Tools\\", "C:\\Tools\\"},
       {"bk.exe", "\\"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
 }
 
 TEST(ExecutableFolder, IsTheExecutablesFolderWhateverTheCurrentFolder) {

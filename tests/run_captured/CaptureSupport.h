@@ -5,6 +5,7 @@
 
 #include "run/LogLines.h"
 #include "run/RunCaptured.h"
+#include "support/LogLinesVector.h"
 #include "support/TestSupport.h"
 
 // The command line that starts fixture NAME.exe from the bin folder.
@@ -18,5 +19,5 @@ inline std::vector<std::string> Capture(const std::string& commandLine) {
   LogLines lines;
   MessagePump pump;
   RunCaptured(commandLine, lines, pump);
-  return lines.ToVector();
+  return ToVector(lines);
 }

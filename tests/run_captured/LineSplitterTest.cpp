@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LogLinesVector.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -15,7 +17,7 @@ Lines Split(const std::vector<std::string>& reads) {
   LineSplitter splitter;
   for (const std::string& read : reads) splitter.Feed(read, lines);
   splitter.Finish(lines);
-  return lines.ToVector();
+  return ToVector(lines);
 }
 
 // Byte by byte, straight from the rules, to hold the run-wise splitter to.
@@ -88,7 +90,7 @@ TEST(LineSplitter, FinishLeavesNothingCarried) {
   splitter.Feed("\ntwo", lines);
   splitter.Finish(lines);
   splitter.Finish(lines);
-  EXPECT_EQ(lines.ToVector(), (Lines{"one", "", "two"}));
+  EXPECT_EQ(ToVector(lines), (Lines{"one", "", "two"}));
 }
 
 // However the reads fall, the lines are those of the whole output in one read,

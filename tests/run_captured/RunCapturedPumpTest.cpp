@@ -72,7 +72,7 @@ TEST(RunCapturedPump, DispatchesMessagesWhileTheCommandRuns) {
                                   " " + Number(kProbe) + " 500") +
       "\"";
   RunCaptured(command, lines, pump);
-  EXPECT_EQ(lines.ToVector(), (Lines{"early", "posted", "done"}));
+  EXPECT_EQ(ToVector(lines), (Lines{"early", "posted", "done"}));
   EXPECT_EQ(probe.dispatched, 1);
   EXPECT_GE(probe.linesWhenDispatched, 1u);
   EXPECT_LE(probe.linesWhenDispatched, 2u);
@@ -98,7 +98,7 @@ TEST(RunCapturedPump, QuitDuringACommandMarksTerminatedAndTheCommandRunsToItsEnd
       "post_message", "thread " + Number(GetCurrentThreadId()) + " " + Number(WM_QUIT) + " 500");
   RunCaptured(command, lines, pump);
   EXPECT_TRUE(pump.Terminated());
-  EXPECT_EQ(lines.ToVector(), (Lines{"posted", "done"}));
+  EXPECT_EQ(ToVector(lines), (Lines{"posted", "done"}));
 }
 
 TEST(RunCapturedPump, ThreadMessagePostedDuringACommandIsTaken) {
@@ -109,7 +109,7 @@ TEST(RunCapturedPump, ThreadMessagePostedDuringACommandIsTaken) {
   RunCaptured(command, lines, pump);
   EXPECT_EQ(std::count(pump.seen.begin(), pump.seen.end(), kProbe), 1);
   EXPECT_FALSE(pump.Terminated());
-  EXPECT_EQ(lines.ToVector(), (Lines{"posted", "done"}));
+  EXPECT_EQ(ToVector(lines), (Lines{"posted", "done"}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(RunCaptured, MissingProgramRaisesFileNotFoundAndAppendsNothing) {
     EXPECT_EQ(error.ErrorCode(), 2u);
     EXPECT_EQ(error.Message().rfind("Systemfehler.  Code: 2.\r\n", 0), 0u) << error.Message();
   }
-  EXPECT_EQ(lines.ToVector(), Lines{"before"});
+  EXPECT_EQ(ToVector(lines), Lines{"before"});
 }
 
 // Standard input is open and empty: a child reading it must see its end at

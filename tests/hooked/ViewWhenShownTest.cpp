@@ -1,0 +1,123 @@
+// What Logger holds and shows at the moment the window is first on screen,
+// recorded from inside the program by a hook in its window thread.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HookedQuillory.h"
+
+namespace {
+
+constexpr DWORD kRunTimeout = 60000;
+
+// An ExecuteBefore command printing `count` lines of 40 bytes with CR LF:
+// line i is i in 8 digits, a blank, and 29 times the letter 'a' + i % 26.
+std::string PrintLines(int count) {
+  return "[ExecuteBefore]\r\n1=\"" + BinFolder() + "write_lines.exe\" " + std::to_string(count) +
+         " 40\r\n";
+}
+
+struct View {
+  std::string text;
+  std::string state;
+  long Value(const char* name) const { return std::stol("0" + StateValue(state, name)); }
+};
+
+// Waits for the hook's record: it is written while the window is shown.
+View RecordedView(const QuilloryFolder& folder) {
+  EXPECT_TRUE(WaitUntil([&] { return IsFile(folder / "view-state.txt"); }, 20000))
+      << "the window was never on screen";
+  return {ReadBytes(folder / "view.txt"), ReadBytes(folder / "view-state.txt")};
+}
+
+void ExpectCaretAfterTheText(const View& view) {
+  std::string end = std::to_string(view.text.size());
+  EXPECT_EQ(StateValue(view.state, "selection"), end + " " + end) << view.state;
+}
+
+std::string OnlyLog(const QuilloryFolder& folder) {
+  std::vector<std::string> logs = folder.LogFiles();
+  EXPECT_EQ(logs.size(), 1u);
+  return logs.empty() ? "" : ReadBytes(folder / "Logs\\" + logs[0]);
+}
+
+TEST(ViewWhenShown, AfterACompleteRunHoldsTheLastLinesAndShowsTheEndWithTheCaretAfterIt) {
+  QuilloryFolder folder;
+  folder.WriteIni(PrintLines(5000));
+  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  std::string log = OnlyLog(folder);
+  ASSERT_EQ(log.size(), 5000u * 40u);
+  View view = RecordedView(folder);
+
+  // The view holds whole lines from the end of the log, the last one too.
+  const std::string lastLine = "00004999 " + std::string(29, 'h') + "\r\n";
+  ASSERT_GE(view.text.size(), lastLine.size()) << view.state;
+  EXPECT_EQ(view.text.substr(view.text.size() - lastLine.size()), lastLine);
+  EXPECT_EQ(view.text.size() % 40, 0u);
+  EXPECT_EQ(log.substr(log.size() - view.text.size()), view.text);
+  ExpectCaretAfterTheText(view);
+
+  // The last line is on screen, and the lines above it fill the view's rows
+  // but for the caret's own; the view holds no more lines than it has rows,
+  // one more for a row in part.
+  const long top = view.Value("viewTop"), bottom = view.Value("viewBottom");
+  const long lineHeight = view.Value("lineHeight");
+  ASSERT_GT(lineHeight, 0) << view.state;
+  const long rows = (bottom - top) / lineHeight;
+  ASSERT_GT(rows, 5) << view.state;
+  const long lastLineTop = view.Value("lastLineTop");
+  EXPECT_GE(lastLineTop, top) << view.state;
+  EXPECT_LE(lastLineTop + lineHeight, bottom) << view.state;
+  const long textLines = static_cast<long>(view.text.size() / 40);
+  const long linesOnScreen = textLines - view.Value("firstVisibleLine");
+  EXPECT_EQ(linesOnScreen, rows - 1) << view.state;
+  EXPECT_LE(textLines, rows + 1) << view.state;
+}
+
+TEST(ViewWhenShown, AfterACompleteRunWithFewerLinesThanRowsHoldsThemAll) {
+  QuilloryFolder folder;
+  folder.WriteIni(PrintLines(3));
+  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  View view = RecordedView(folder);
+  EXPECT_EQ(view.text, "00000000 " + std::string(29, 'a') + "\r\n" + "00000001 " +
+                           std::string(29, 'b') + "\r\n" + "00000002 " + std::string(29, 'c') +
+                           "\r\n");
+  EXPECT_EQ(view.text, OnlyLog(folder));
+  EXPECT_EQ(view.Value("firstVisibleLine"), 0);
+  ExpectCaretAfterTheText(view);
+}
+
+// robocopy.exe missing beside the program: the window stays after the box.
+TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
+  QuilloryFolder folder("Quillory.exe", false);
+  CreateDirectoryA((folder / "src").c_str(), nullptr);
+  folder.WriteIni(PrintLines(5000) + "[Directories]\r\n" + folder / "src" + "=" + folder / "copy" +
+                  "\r\n");
+  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunTimeout);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_FALSE(IsFile(folder / "view-state.txt")) << "the window came before the error box";
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+  View view = RecordedView(folder);
+
+  ASSERT_EQ(view.text.size(), 5000u * 40u) << view.state;
+  EXPECT_EQ(view.text.substr(0, 40), "00000000 " + std::string(29, 'a') + "\r\n");
+  EXPECT_EQ(view.text.substr(view.text.size() - 40), "00004999 " + std::string(29, 'h') + "\r\n");
+  ExpectCaretAfterTheText(view);
+
+  HWND form = program.WaitForTopLevel("TfrmBackup");
+  ASSERT_NE(form, nullptr);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(20000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(folder.LogFiles().empty());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Hook procedures that a test sets into the window thread of the real
+// Quillory.exe before its first instruction runs (SetWindowsHookExA on the
+// suspended thread). The system loads this DLL into the program to call
+// them, so they see the program's windows from the inside, at the moment
+// something happens: no waiting, no race with the program.
+//
+// Whatever they record goes into files beside the program's executable.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string ProgramFile(const char* name) {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string file(path, length);
+  return file.substr(0, file.find_last_of('\\') + 1) + name;
+}
+
+// Written under another name and renamed, so that a test that waits for the
+// file never reads it half written.
+void WriteProgramFile(const char* name, const std::string& bytes) {
+  std::string part = ProgramFile(name) + ".part";
+  HANDLE file = CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  MoveFileExA(part.c_str(), ProgramFile(name).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool HasClass(HWND window, const char* className) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  return lstrcmpA(name, className) == 0;
+}
+
+// A window about to be created with this class is refused, as a hook may.
+LRESULT Refuse(const char* className, int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && HasClass(reinterpret_cast<HWND>(wParam), className)) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int LineTop(HWND edit, int line) {
+  LRESULT index = SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+  LRESULT position = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+  return static_cast<short>(HIWORD(position));
+}
+
+// What the view holds and shows: its text into view.txt, then the rest as
+// name=value lines into view-state.txt.
+void RecordView(HWND form) {
+  HWND edit = FindWindowExA(form, nullptr, "Edit", nullptr);
+  if (!edit) {
+    WriteProgramFile("view-state.txt", "no view\r\n");
+    return;
+  }
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  DWORD start = 0, end = 0;
+  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  RECT area{};
+  SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const int lines = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+  std::string state = "length=" + std::to_string(text.size()) + "\r\n";
+  state += "selection=" + std::to_string(start) + " " + std::to_string(end) + "\r\n";
+  state += "lines=" + std::to_string(lines) + "\r\n";
+  state += "firstVisibleLine=" + std::to_string(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0)) +
+           "\r\n";
+  state += "viewTop=" + std::to_string(area.top) + "\r\n";
+  state += "viewBottom=" + std::to_string(area.bottom) + "\r\n";
+  // The line above the empty one that the caret sits on when the text ends
+  // with a line break, and the one above that, for the line height.
+  if (lines >= 3) {
+    state += "lastLineTop=" + std::to_string(LineTop(edit, lines - 2)) + "\r\n";
+    state += "lineHeight=" + std::to_string(LineTop(edit, lines - 2) - LineTop(edit, lines - 3)) +
+             "\r\n";
+  }
+  WriteProgramFile("view.txt", text);
+  WriteProgramFile("view-state.txt", state);
+}
+
+bool recorded = false;
+
+}  // namespace
+
+// WH_CBT: the application window cannot be made.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    RefuseApplicationWindow(int code, WPARAM wParam, LPARAM lParam) {
+  return Refuse("TApplication", code, wParam, lParam);
+}
+
+// WH_CBT: the main form cannot be made.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    RefuseMainForm(int code, WPARAM wParam, LPARAM lParam) {
+  return Refuse("TfrmBackup", code, wParam, lParam);
+}
+
+// WH_CALLWNDPROCRET: records the view once, after the first message that the
+// main form has handled while it is visible (the WM_WINDOWPOSCHANGED of its
+// ShowWindow), before anything else can change it.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    RecordViewWhenShown(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && !recorded && HasClass(message->hwnd, "TfrmBackup") &&
+      IsWindowVisible(message->hwnd)) {
+    recorded = true;
+    RecordView(message->hwnd);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
