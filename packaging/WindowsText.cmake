@@ -1,8 +1,8 @@
 # Makes a text file for Windows from a source in the repository:
 #   cmake -DINPUT=in -DOUTPUT=out [-DPART=name] -P WindowsText.cmake
 # With PART, only the lines between "<!-- name part begins -->" and
-# "<!-- name part ends -->" are taken, and Markdown's `code` and **strong**
-# marks are dropped, so that the text reads plainly in Notepad. Line ends
+# "<!-- name part ends -->" are taken, and Markdown's `code` marks are
+# dropped, so that the text reads plainly in Notepad. Line ends
 # become CR LF; anything but printable ASCII, tab and line ends fails, since
 # the file must read the same in every ANSI code page.
 file(READ ${INPUT} text)
@@ -20,7 +20,6 @@ if(PART)
   math(EXPR length "${last} - ${first}")
   string(SUBSTRING "${text}" ${first} ${length} text)
   string(REPLACE "`" "" text "${text}")
-  string(REPLACE "**" "" text "${text}")
 endif()
 string(REGEX MATCH "[^\t\n -~]" unwanted "${text}")
 if(NOT unwanted STREQUAL "")
