@@ -42,8 +42,8 @@ DWORD StartAndWait(const std::string& program, const std::string& arguments) {
                         nullptr, &startup, &started)) {
       RaiseLastOSError();
     }
-    CloseHandle(started.hThread);
     process.Reset(started.hProcess);
+    const OwnedHandle thread(started.hThread);
   }
   if (WaitForSingleObject(process.Get(), INFINITE) == WAIT_FAILED) RaiseLastOSError();
   DWORD exitCode = 0;
