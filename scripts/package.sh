@@ -2,12 +2,21 @@
 # The package command: builds Quillory and its copy tool alone (no tests, no
 # Wine, no display) and packs the zip a Windows user unpacks:
 #   build-package/Quillory-<version>-win32.zip
-# QUILLORY_TOOLCHAIN=cmake/clang-mingw-i686.cmake builds it with Clang;
+# QUILLORY_TOOLCHAIN=cmake/clang-mingw-i686.cmake builds it with Clang, in
+# build-package-clang-mingw-i686/ (a build folder keeps its compiler);
 # QUILLORY_PACKAGE_BUILD names another build folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${QUILLORY_PACKAGE_BUILD:-$root/build-package}"
-toolchain="${QUILLORY_TOOLCHAIN:-$root/cmake/mingw-i686.cmake}"
+if [ -n "${QUILLORY_TOOLCHAIN:-}" ]; then
+  # A relative path is taken from here, else from the source folder, as CMake does.
+  toolchain="$QUILLORY_TOOLCHAIN"
+  [ -f "$toolchain" ] || toolchain="$root/$toolchain"
+  toolchain="$(cd "$(dirname "$toolchain")" && pwd)/$(basename "$toolchain")"
+  build="${QUILLORY_PACKAGE_BUILD:-$root/build-package-$(basename "$toolchain" .cmake)}"
+else
+  toolchain="$root/cmake/mingw-i686.cmake"
+  build="${QUILLORY_PACKAGE_BUILD:-$root/build-package}"
+fi
 
 # Only what the program needs, so the check is here and not in setup.sh,
 # which installs Wine and the rest for the tests.
