@@ -1,4 +1,5 @@
-# cmake -DCOPY_TOOL=copy_tool.exe -DSTANDIN=robocopy_standin.exe -DPREFIX=folder -P SysnativeIn64BitWine.cmake
+# cmake -DCOPY_TOOL=copy_tool.exe -DSTANDIN=robocopy_standin.exe -DPREFIX=folder -DOUT=folder
+#       -P SysnativeIn64BitWine.cmake
 # On 64-bit Windows the 32-bit copy tool must start the robocopy of the 64-bit
 # system folder through Sysnative: System32 would be redirected to SysWOW64.
 # A 64-bit Wine prefix (of its own, beside the build's 32-bit one) shows it:
@@ -16,12 +17,12 @@ function(run_wine output)
   set(result ${result} PARENT_SCOPE)
 endfunction()
 
-run_wine(${PREFIX}.start cmd /c exit)
+run_wine(${OUT}/wine64-start.txt cmd /c exit)
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy ${STANDIN}
                         ${PREFIX}/drive_c/windows/system32/robocopy.exe)
-run_wine(${PREFIX}.out ${COPY_TOOL} "C:\\Data" "D:\\Save" /E)
+run_wine(${OUT}/wine64-copy-tool.txt ${COPY_TOOL} "C:\\Data" "D:\\Save" /E)
 execute_process(COMMAND wineserver -k)
-file(READ ${PREFIX}.out output)
+file(READ ${OUT}/wine64-copy-tool.txt output)
 message(STATUS "exit code ${result}, output:\n${output}")
 string(FIND "${output}" "Command line: \"C:\\windows\\Sysnative\\robocopy.exe\" " at)
 if(at EQUAL -1)
