@@ -29,9 +29,12 @@ if(NOT EXISTS ${gcc}/include/c++)
 endif()
 set(CMAKE_CXX_FLAGS_INIT
     "-isystem ${gcc}/include/c++ -isystem ${gcc}/include/c++/${triple} -isystem ${gcc}/include/c++/backward")
-# The posix flavour of libstdc++ and libgcc runs on winpthreads; lld takes
-# a library from anywhere on the line, so it may stand first.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc} -lpthread")
+# -B: GCC's own crtbegin.o and crtend.o, which register the unwind tables
+# of the program with libgcc. MinGW-w64's crtbegin.o, which Clang takes
+# otherwise, does not, and every C++ exception then ends the program
+# (std::terminate, exit code 3). The posix flavour of libstdc++ and libgcc
+# runs on winpthreads; lld takes a library from anywhere on the line.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -B${gcc} -L${gcc} -lpthread")
 # windres would preprocess with MinGW-w64's gcc.
 set(CMAKE_RC_FLAGS_INIT
     "--preprocessor=clang --preprocessor-arg=--target=${triple} --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED")
