@@ -1,0 +1,29 @@
+# Makes a text file for Windows from a source in the repository:
+#   cmake -DINPUT=in -DOUTPUT=out [-DPART=name] -P WindowsText.cmake
+# With PART, only the lines between "<!-- name part begins -->" and
+# "<!-- name part ends -->" are taken, and Markdown's `code` marks are
+# dropped, so that the text reads plainly in Notepad. Line ends
+# become CR LF; anything but printable ASCII, tab and line ends fails, since
+# the file must read the same in every ANSI code page.
+file(READ ${INPUT} text)
+string(REPLACE "\r\n" "\n" text "${text}")
+if(PART)
+  set(begin "<!-- ${PART} part begins -->\n")
+  set(end "<!-- ${PART} part ends -->")
+  string(FIND "${text}" "${begin}" first)
+  string(FIND "${text}" "${end}" last)
+  if(first EQUAL -1 OR last EQUAL -1 OR last LESS first)
+    message(FATAL_ERROR "${INPUT}: no lines between \"${begin}\" and \"${end}\"")
+  endif()
+  string(LENGTH "${begin}" skip)
+  math(EXPR first "${first} + ${skip}")
+  math(EXPR length "${last} - ${first}")
+  string(SUBSTRING "${text}" ${first} ${length} text)
+  string(REPLACE "`" "" text "${text}")
+endif()
+string(REGEX MATCH "[^\t\n -~]" unwanted "${text}")
+if(NOT unwanted STREQUAL "")
+  message(FATAL_ERROR "${INPUT}: \"${unwanted}\" is not plain ASCII")
+endif()
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")

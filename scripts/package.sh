@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The package command: builds Quillory and its copy tool alone (no tests, no
+# Wine, no display) and packs the zip a Windows user unpacks:
+#   build-package/Quillory-<version>-win32.zip
+# QUILLORY_TOOLCHAIN=cmake/clang-mingw-i686.cmake builds it with Clang, in
+# build-package-clang-mingw-i686/ (a build folder keeps its compiler);
+# QUILLORY_PACKAGE_BUILD names another build folder.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ -n "${QUILLORY_TOOLCHAIN:-}" ]; then
+  # A relative path is taken from here, else from the source folder, as CMake does.
+  toolchain="$QUILLORY_TOOLCHAIN"
+  [ -f "$toolchain" ] || toolchain="$root/$toolchain"
+  toolchain="$(cd "$(dirname "$toolchain")" && pwd)/$(basename "$toolchain")"
+  build="${QUILLORY_PACKAGE_BUILD:-$root/build-package-$(basename "$toolchain" .cmake)}"
+else
+  toolchain="$root/cmake/mingw-i686.cmake"
+  build="${QUILLORY_PACKAGE_BUILD:-$root/build-package}"
+fi
+
+# Only what the program needs, so the check is here and not in setup.sh,
+# which installs Wine and the rest for the tests.
+need=(cmake g++-mingw-w64-i686-posix)
+case "$toolchain" in *clang*) need+=(clang lld) ;; esac
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} != 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "package: missing packages ${missing[*]}; run as root to install them" >&2
+    exit 1
+  fi
+  echo "package: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DQUILLORY_TESTS=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)" >"$build.build.log" 2>&1 || { cat "$build.build.log"; exit 1; }
+rm -f "$build"/Quillory-*-win32.zip
+(cd "$build" && cpack -G ZIP >"$build.cpack.log" 2>&1) || { cat "$build.cpack.log"; exit 1; }
+zip=$(ls "$build"/Quillory-*-win32.zip)
+echo "package: $zip ($(stat -c %s "$zip") bytes)"
+cmake -E tar tvf "$zip"

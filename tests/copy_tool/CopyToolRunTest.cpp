@@ -1,0 +1,31 @@
+// The real Quillory.exe with the copy tool beside it as robocopy.exe, and no
+// robocopy in the system folder: the run still completes, and the copy
+// tool's line stands in the log in place of robocopy's output.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/QuilloryProcess.h"
+#include "copy_tool/CopyToolSupport.h"
+
+namespace {
+
+TEST(CopyToolRun, WithoutTheSystemsRobocopyLogsTheCopyToolsLine) {
+  QuilloryFolder folder("Quillory.exe", false);
+  CopyFileOrFail(BinFolder() + "copy_tool.exe", folder / "robocopy.exe");
+  CreateDirectoryA((folder / "src").c_str(), nullptr);
+  WriteBytes(folder / "src\\a.txt", "alpha");
+  folder.WriteIni("[Directories]\r\n" + folder / "src" + "=" + folder / "copy" +
+                  "\r\n[Configuration]\r\nParameters=@sourcedir @myDestinationdir /E\r\n");
+  SystemRobocopyAway away;
+  RunningQuillory program(folder);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(60000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  std::vector<std::string> logs = folder.LogFiles();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / "Logs\\" + logs[0]), MissingRobocopyLine());
+  EXPECT_FALSE(IsFile(folder / "copy\\a.txt"));
+}
+
+}  // namespace

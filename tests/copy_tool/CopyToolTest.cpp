@@ -1,0 +1,155 @@
+// robocopy.exe of the package: it starts the system's robocopy with exactly
+// the arguments it got and ends with its exit code. In the test prefix the
+// system's robocopy is the stand-in, which prints its command line as it
+// arrived and copies the tree.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/QuilloryProcess.h"
+#include "copy_tool/CopyToolSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// How the system's robocopy is named on the command line the copy tool makes.
+const std::string kSystemRobocopy = "\"C:\\windows\\system32\\robocopy.exe\"";
+
+// A folder with the copy tool in it as robocopy.exe, as in the package.
+class CopyToolFolder {
+ public:
+  CopyToolFolder() { CopyFileOrFail(BinFolder() + "copy_tool.exe", Tool()); }
+  std::string Tool() const { return scratch_ / "robocopy.exe"; }
+  std::string operator/(const std::string& name) const { return scratch_ / name; }
+
+ private:
+  ScratchFolder scratch_;
+};
+
+// The command line the stand-in printed, without the line break after it.
+std::string CommandLineSeen(const std::string& output) {
+  const std::string label = "Command line: ";
+  size_t start = output.find(label);
+  if (start == std::string::npos) return "<no command line in: " + output + ">";
+  start += label.size();
+  return output.substr(start, output.find("\r\n", start) - start);
+}
+
+struct ArgumentsCase {
+  const char* name;
+  bool quotedName;  // the copy tool's own path in quotation marks
+  const char* arguments;
+};
+
+void PrintTo(const ArgumentsCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
+class Arguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(Arguments, ReachTheSystemsRobocopyUnchanged) {
+  CopyToolFolder folder;
+  ASSERT_EQ(folder.Tool().find(' '), std::string::npos) << "an unquoted name needs no blank";
+  const std::string name = GetParam().quotedName ? "\"" + folder.Tool() + "\"" : folder.Tool();
+  ProcessResult result = RunToEnd(name + GetParam().arguments);
+  EXPECT_EQ(CommandLineSeen(result.output), kSystemRobocopy + GetParam().arguments)
+      << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopyTool, Arguments,
+    testing::Values(
+        ArgumentsCase{"None", true, ""},
+        // What an empty Parameters template gives.
+        ArgumentsCase{"OneBlank", true, " "},
+        ArgumentsCase{"QuotedFoldersWithBlanksAndOptions", true,
+                      R"( "C:\Program Files\Data" "D:\Backup\Montag\Data" /E /R:2 /W:5 /NP)"},
+        ArgumentsCase{"TrailingBackslashes", true, R"( "C:\Data\\" "D:\Save\\" D:\Plain\)"},
+        // A C runtime would read \" as a quotation mark inside the argument.
+        ArgumentsCase{"BackslashBeforeAClosingQuotationMark", true, R"( "C:\Data\" D:\)"},
+        ArgumentsCase{"TabsRunsOfBlanksAndAnEmptyArgument", true, " a\t\tb   \"\"  c "},
+        ArgumentsCase{"UnbalancedQuotationMark", true, R"( "C:\open end)"},
+        ArgumentsCase{"ShellCharacters", true, R"( %PATH% ^& | > @sourcedir)"},
+        ArgumentsCase{"RightAfterTheQuotedName", true, R"(a "b")"},
+        ArgumentsCase{"UnquotedName", false, R"( a "b c")"}),
+    [](const testing::TestParamInfo<ArgumentsCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// The stand-in's exit codes follow robocopy's: 0 nothing to copy, 1 files
+// copied, 8 a copy failed, 16 nothing done.
+struct ExitCase {
+  const char* name;
+  void (*layOut)(const CopyToolFolder& folder);
+  DWORD exitCode;
+};
+
+void PrintTo(const ExitCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
+class ExitCode : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCode, IsTheSystemsRobocopys) {
+  CopyToolFolder folder;
+  GetParam().layOut(folder);
+  ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" +
+                                  folder / "dst" + "\" /E");
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopyTool, ExitCode,
+    testing::Values(ExitCase{"NothingToCopy",
+                             [](const CopyToolFolder& folder) {
+                               CreateDirectoryA((folder / "src").c_str(), nullptr);
+                             },
+                             0},
+                    ExitCase{"FilesCopied",
+                             [](const CopyToolFolder& folder) {
+                               CreateDirectoryA((folder / "src").c_str(), nullptr);
+                               WriteBytes(folder / "src\\a.txt", "alpha");
+                             },
+                             1},
+                    // A folder in the destination where the file should go.
+                    ExitCase{"ACopyFailed",
+                             [](const CopyToolFolder& folder) {
+                               CreateDirectoryA((folder / "src").c_str(), nullptr);
+                               WriteBytes(folder / "src\\a.txt", "alpha");
+                               CreateDirectoryA((folder / "dst").c_str(), nullptr);
+                               CreateDirectoryA((folder / "dst\\a.txt").c_str(), nullptr);
+                             },
+                             8},
+                    ExitCase{"NoSourceFolder", [](const CopyToolFolder&) {}, 16}),
+    [](const testing::TestParamInfo<ExitCase>& param) { return std::string(param.param.name); });
+
+TEST(CopyTool, HandsOnTheOutputOfTheSystemsRobocopyAndItsCopies) {
+  CopyToolFolder folder;
+  CreateDirectoryA((folder / "src").c_str(), nullptr);
+  CreateDirectoryA((folder / "src\\sub").c_str(), nullptr);
+  WriteBytes(folder / "src\\sub\\b.txt", "beta");
+  ProcessResult result =
+      RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" + folder / "dst" + "\"");
+  EXPECT_EQ(result.output.find("Quillory stand-in copy tool (not robocopy)"), 0u) << result.output;
+  EXPECT_NE(result.output.find("Files copied: 1, failed: 0\r\n"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(ReadBytes(folder / "dst\\sub\\b.txt"), "beta");
+}
+
+TEST(CopyTool, WithoutTheSystemsRobocopyWritesOneLineToStandardErrorAndEndsWith16) {
+  CopyToolFolder folder;
+  SystemRobocopyAway away;
+  ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"C:\\Data\" \"D:\\Save\" /E");
+  EXPECT_EQ(result.exitCode, 16u);
+  EXPECT_EQ(result.output, MissingRobocopyLine());
+  // With standard error sent to NUL nothing is left: the line was not on
+  // standard output.
+  ProcessResult quiet = RunToEnd("cmd /c \"\"" + folder.Tool() + "\" 2>NUL\"");
+  EXPECT_EQ(quiet.exitCode, 16u);
+  EXPECT_EQ(quiet.output, "");
+}
+
+}  // namespace

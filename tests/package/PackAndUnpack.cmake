@@ -1,0 +1,20 @@
+# cmake -DCPACK=cpack -DBUILD=build-folder -DOUT=folder -P PackAndUnpack.cmake
+# Packs the program package of the build into OUT/zip and unpacks it into
+# OUT/unpacked, both emptied first.
+file(REMOVE_RECURSE ${OUT}/zip ${OUT}/unpacked)
+file(MAKE_DIRECTORY ${OUT}/unpacked)
+execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake -B ${OUT}/zip
+                RESULT_VARIABLE packed)
+if(NOT packed EQUAL 0)
+  message(FATAL_ERROR "cpack failed")
+endif()
+file(GLOB zips ${OUT}/zip/*.zip)
+list(LENGTH zips count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} zips: ${zips}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zips} WORKING_DIRECTORY ${OUT}/unpacked
+                RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${zips}")
+endif()

@@ -1,0 +1,114 @@
+// The unpacked package run as a user runs it: a program folder with the
+// package's files only, and a folder to copy elsewhere. The copy goes through
+// the package's robocopy.exe, the copy tool, to the system's robocopy, which
+// in the test prefix is the stand-in.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/QuilloryProcess.h"
+#include "package/PackageFolder.h"
+
+namespace {
+
+constexpr DWORD kRunTimeout = 60000;
+
+// A program folder with the four files of the package in it.
+class PackageProgramFolder {
+ public:
+  PackageProgramFolder() {
+    // The folder starts with the built program; the package's takes its place.
+    for (const char* file : {"Quillory.exe", "robocopy.exe", "system.ini", "README.txt"})
+      CopyFileOrFail(UnpackedPackage() + file, folder_ / file);
+  }
+  const QuilloryFolder& Folder() const { return folder_; }
+  std::string operator/(const std::string& name) const { return folder_ / name; }
+
+  // The sample system.ini with its pairs, commands and comments replaced by
+  // one pair: its Parameters stay as the package has them.
+  void CopyOnly(const std::string& source, const std::string& destination) const {
+    char parameters[2048];
+    DWORD length = GetPrivateProfileStringA("Configuration", "Parameters", "", parameters,
+                                            sizeof parameters, (folder_ / "system.ini").c_str());
+    folder_.WriteIni("[Directories]\r\n" + source + "=" + destination +
+                     "\r\n[Configuration]\r\nParameters=" + std::string(parameters, length) +
+                     "\r\n");
+  }
+
+ private:
+  QuilloryFolder folder_{"Quillory.exe", false};
+};
+
+// The folder to copy, outside the program folder, with a blank in its name.
+class DataToCopy {
+ public:
+  DataToCopy() {
+    CreateDirectoryA(Path().c_str(), nullptr);
+    CreateDirectoryA((Path() + "\\Letters").c_str(), nullptr);
+    WriteBytes(Path() + "\\notes.txt", "Groceries: bread, milk\r\n");
+    WriteBytes(Path() + "\\Letters\\letter.txt", "Dear Sir or Madam,\r\n");
+  }
+  std::string Path() const { return scratch_ / "My Documents"; }
+
+ private:
+  ScratchFolder scratch_;
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(PackageRun, CopiesAFolderThroughTheCopyToolAndLogsRobocopysOutput) {
+  PackageProgramFolder program;
+  DataToCopy data;
+  const std::string destination = program / "Backup\\My Documents";
+  program.CopyOnly(data.Path(), destination);
+  RunningQuillory quillory(program.Folder());
+  DWORD exitCode = 1;
+  ASSERT_TRUE(quillory.WaitForExit(kRunTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  std::vector<std::string> logs = program.Folder().LogFiles();
+  ASSERT_EQ(logs.size(), 1u);
+  std::vector<std::string> lines = LinesOf(ReadBytes(program / "Logs\\" + logs[0]));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
+  EXPECT_EQ(lines[1], "Command line: \"C:\\windows\\system32\\robocopy.exe\" \"" + data.Path() +
+                          "\" \"" + destination + "\" /E /XJ /R:2 /W:5 /NP");
+  EXPECT_EQ(lines[4], "Files copied: 2, failed: 0");
+  EXPECT_EQ(ReadBytes(destination + "\\notes.txt"), "Groceries: bread, milk\r\n");
+  EXPECT_EQ(ReadBytes(destination + "\\Letters\\letter.txt"), "Dear Sir or Madam,\r\n");
+}
+
+TEST(PackageRun, WithoutItsRobocopyExeEndsInTheErrorBoxAndWritesNoLog) {
+  PackageProgramFolder program;
+  DataToCopy data;
+  program.CopyOnly(data.Path(), program / "Backup\\My Documents");
+  ASSERT_TRUE(DeleteFileA((program / "robocopy.exe").c_str()));
+  RunningQuillory quillory(program.Folder());
+
+  RunningQuillory::Box box = quillory.WaitForErrorBox();
+  ASSERT_NE(box.window, nullptr);
+  std::string systemText = SystemText(ERROR_FILE_NOT_FOUND);
+  while (!systemText.empty() && (systemText.back() == '.' || systemText.back() <= ' '))
+    systemText.pop_back();
+  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\n" + systemText + ".");
+  EXPECT_EQ(box.caption, "Quillory");
+  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+  HWND form = quillory.WaitForTopLevel("TfrmBackup", true, 10000);
+  ASSERT_NE(form, nullptr);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(quillory.WaitForExit(10000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(program.Folder().LogFiles().empty());
+  EXPECT_FALSE(IsFile(program / "Backup\\My Documents\\notes.txt"));
+}
+
+}  // namespace

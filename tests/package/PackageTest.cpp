@@ -1,0 +1,208 @@
+// The program package as the build packs it: one zip named after the version,
+// the files in it, their version resources and manifest, and the two texts
+// for Windows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "package/PackageFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Every name in a folder, files and folders alike, sorted.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Package, IsOneZipNamedAfterTheVersion) {
+  EXPECT_EQ(FileNames(PackageZipFolder() + "*.zip"),
+            std::vector<std::string>{"Quillory-" QUILLORY_VERSION "-win32.zip"});
+}
+
+TEST(Package, HoldsTheProgramTheCopyToolTheSampleConfigurationAndTheReadmeOnly) {
+  EXPECT_EQ(EntriesOf(UnpackedPackage()),
+            (std::vector<std::string>{"Quillory.exe", "README.txt", "robocopy.exe", "system.ini"}));
+}
+
+// One value of a file's version resource, or "<none>".
+std::string VersionValue(const std::string& file, const std::string& name) {
+  DWORD ignored = 0;
+  std::vector<char> info(GetFileVersionInfoSizeA(file.c_str(), &ignored));
+  if (info.empty() || !GetFileVersionInfoA(file.c_str(), 0, info.size(), info.data()))
+    return "<none>";
+  char* text = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), ("\\StringFileInfo\\040904E4\\" + name).c_str(),
+                      reinterpret_cast<void**>(&text), &length))
+    return "<none>";
+  return text;
+}
+
+std::string FixedVersion(const std::string& file) {
+  DWORD ignored = 0;
+  std::vector<char> info(GetFileVersionInfoSizeA(file.c_str(), &ignored));
+  if (info.empty() || !GetFileVersionInfoA(file.c_str(), 0, info.size(), info.data()))
+    return "<none>";
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length))
+    return "<none>";
+  auto dotted = [](DWORD high, DWORD low) {
+    return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." +
+           std::to_string(HIWORD(low)) + "." + std::to_string(LOWORD(low));
+  };
+  return dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + " " +
+         dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS);
+}
+
+TEST(Package, BothProgramsCarryTheProjectsVersion) {
+  for (const char* program : {"Quillory.exe", "robocopy.exe"}) {
+    SCOPED_TRACE(program);
+    const std::string file = UnpackedPackage() + program;
+    EXPECT_EQ(VersionValue(file, "FileVersion"), QUILLORY_VERSION);
+    EXPECT_EQ(VersionValue(file, "ProductVersion"), QUILLORY_VERSION);
+    EXPECT_EQ(FixedVersion(file), QUILLORY_VERSION ".0 " QUILLORY_VERSION ".0");
+    EXPECT_EQ(VersionValue(file, "OriginalFilename"), program);
+  }
+  EXPECT_EQ(VersionValue(UnpackedPackage() + "robocopy.exe", "FileDescription"),
+            "Quillory copy tool: starts Windows' robocopy");
+}
+
+std::string ManifestOf(const std::string& program) {
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return "<cannot load " + program + ">";
+  // The loader takes an executable's manifest from resource 1 of type 24.
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  std::string manifest = "<no manifest>";
+  if (found) {
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    manifest.assign(bytes, SizeofResource(module, found));
+  }
+  FreeLibrary(module);
+  return manifest;
+}
+
+TEST(Package, ManifestNamesWindowsVistaTo11AndTheCommonControlsOfAnyArchitecture) {
+  const std::string manifest = ManifestOf(UnpackedPackage() + "Quillory.exe");
+  for (const char* os : {"{e2011457-1546-43c5-a5fe-008deee3d3f0}",     // Vista
+                         "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",     // 7
+                         "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",     // 8
+                         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",     // 8.1
+                         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {  // 10 and 11
+    EXPECT_NE(manifest.find("<supportedOS Id=\"" + std::string(os) + "\"/>"), std::string::npos)
+        << os << "\n"
+        << manifest;
+  }
+  size_t controls = manifest.find("name=\"Microsoft.Windows.Common-Controls\"");
+  ASSERT_NE(controls, std::string::npos) << manifest;
+  const std::string dependency =
+      manifest.substr(controls, manifest.find("/>", controls) - controls);
+  EXPECT_NE(dependency.find("version=\"6.0.0.0\""), std::string::npos) << dependency;
+  EXPECT_NE(dependency.find("processorArchitecture=\"*\""), std::string::npos) << dependency;
+  EXPECT_NE(manifest.find("name=\"Quillory\" version=\"" QUILLORY_VERSION ".0\""),
+            std::string::npos)
+      << manifest;
+  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
+}
+
+// Bytes that read the same in every ANSI code page, with CR LF line ends.
+void ExpectPlainTextWithCrLf(const std::string& bytes) {
+  ASSERT_FALSE(bytes.empty());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    ASSERT_TRUE(byte == '\r' || byte == '\n' || byte == '\t' || (byte >= ' ' && byte < 0x7F))
+        << "byte " << unsigned{byte} << " at " << i;
+    if (byte == '\r') {
+      ASSERT_EQ(bytes[i + 1], '\n') << "a CR alone at " << i;
+    }
+    if (byte == '\n') {
+      ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "an LF alone at " << i;
+    }
+  }
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST(Package, SampleConfigurationIsAnsiWithCrLfAndComments) {
+  const std::string bytes = ReadBytes(UnpackedPackage() + "system.ini");
+  ExpectPlainTextWithCrLf(bytes);
+  EXPECT_EQ(bytes[0], ';');
+}
+
+std::string IniValue(const char* section, const char* key) {
+  char value[2048];
+  DWORD length = GetPrivateProfileStringA(section, key, "", value, sizeof value,
+                                          (UnpackedPackage() + "system.ini").c_str());
+  return std::string(value, length);
+}
+
+std::vector<std::string> IniKeys(const char* section) {
+  char keys[16384];
+  DWORD length = GetPrivateProfileStringA(section, nullptr, "", keys, sizeof keys,
+                                          (UnpackedPackage() + "system.ini").c_str());
+  std::vector<std::string> names;
+  for (const char* key = keys; key < keys + length && *key; key += names.back().size() + 1)
+    names.emplace_back(key);
+  return names;
+}
+
+bool IsAbsolute(const std::string& path) {
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         path[2] == '\\';
+}
+
+TEST(Package, SampleConfigurationCopiesAbsoluteFoldersWithBoundedRetriesAndTheSummary) {
+  const std::vector<std::string> sources = IniKeys("Directories");
+  ASSERT_FALSE(sources.empty());
+  for (const std::string& source : sources) {
+    EXPECT_TRUE(IsAbsolute(source)) << source;
+    EXPECT_TRUE(IsAbsolute(IniValue("Directories", source.c_str()))) << source;
+  }
+  std::string parameters = IniValue("Configuration", "Parameters");
+  EXPECT_EQ(parameters.find("@sourcedir @myDestinationdir "), 0u) << parameters;
+  parameters += ' ';
+  for (const char* option : {" /R:2 ", " /W:5 ", " /NP "})
+    EXPECT_NE(parameters.find(option), std::string::npos) << option << " in " << parameters;
+  CharUpperA(parameters.data());
+  EXPECT_EQ(parameters.find("/NJS"), std::string::npos) << parameters;
+}
+
+// The sample follows its own rule: no command both begins and ends with a
+// quotation mark, since the pair would be lost.
+TEST(Package, SampleConfigurationsCommandsKeepTheirQuotationMarks) {
+  size_t commands = 0;
+  for (const char* section : {"ExecuteBefore", "ExecuteAfter"}) {
+    for (const std::string& key : IniKeys(section)) {
+      const std::string command = IniValue(section, key.c_str());
+      ASSERT_FALSE(command.empty()) << key;
+      EXPECT_FALSE(command.front() == '"' && command.back() == '"') << command;
+      ++commands;
+    }
+  }
+  EXPECT_GT(commands, 0u);
+}
+
+TEST(Package, ReadmeIsTheReadmesWindowsPartAsPlainTextWithCrLf) {
+  const std::string bytes = ReadBytes(UnpackedPackage() + "README.txt");
+  ExpectPlainTextWithCrLf(bytes);
+  EXPECT_EQ(bytes.find("## Using Quillory on Windows\r\n\r\n"), 0u) << bytes.substr(0, 200);
+  EXPECT_EQ(bytes.find("<!--"), std::string::npos);
+  EXPECT_EQ(bytes.find('`'), std::string::npos);
+}
+
+}  // namespace
