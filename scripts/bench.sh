@@ -4,7 +4,7 @@
 # Not part of the tests: it takes several minutes and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-QUILLORY_SETUP_EXTRA="python3 ${QUILLORY_SETUP_EXTRA:-}" "$here/setup.sh"
+"$here/setup.sh" python3
 export QUILLORY_BUILD="${QUILLORY_BUILD:-$(cd "$here/.." && pwd)/build-bench}"
 source "$here/wine-env.sh"
 need_display "$0" "$@"

@@ -16,21 +16,8 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-# Only the fuzzing needs clang's runtime libraries, so they are checked here
-# and not by setup.sh.
-need=(clang-14 libclang-rt-14-dev)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-done
-if [ ${#missing[@]} != 0 ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "fuzz: missing packages ${missing[*]}; run as root to install them" >&2
-    exit 1
-  fi
-  echo "fuzz: installing ${missing[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+# Only the fuzzing needs clang and its runtime libraries.
+"$root/scripts/setup.sh" --only clang-14 libclang-rt-14-dev
 
 # name and the program sources each target needs beside its own.
 targets=(

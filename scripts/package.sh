@@ -18,24 +18,8 @@ else
   build="${QUILLORY_PACKAGE_BUILD:-$root/build-package}"
 fi
 
-# Only what the program needs, so the check is here and not in setup.sh,
-# which installs Wine and the rest for the tests.
-need=(cmake g++-mingw-w64-i686-posix)
-case "$toolchain" in *clang*) need+=(clang lld) ;; esac
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-done
-if [ ${#missing[@]} != 0 ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "package: missing packages ${missing[*]}; run as root to install them" >&2
-    exit 1
-  fi
-  echo "package: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+# Only what the program needs: no Wine, no display, no GoogleTest.
+"$root/scripts/setup.sh" --only cmake make g++-mingw-w64-i686-posix
 
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \

@@ -7,39 +7,21 @@
 # scripts/reliability.sh [ctest args]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh"
+"$here/setup.sh" python3
 source "$here/wine-env.sh"
+source "$here/wine-drive.sh"
 need_display "$0" "$@"
 
 mkdir -p "$build"
 build_program
 
-full_dir="$build/reliability-full"
-read_only_dir="$build/reliability-read-only"
-full_link="$WINEPREFIX/dosdevices/r:"
-read_only_link="$WINEPREFIX/dosdevices/p:"
-
-# After wine_stop, so that no Wine process keeps a mount busy.
-disks_stop() {
-  rm -f "$full_link" "$read_only_link"
-  for dir in "$full_dir" "$read_only_dir"; do
-    if mountpoint -q "$dir" 2>/dev/null; then umount -l "$dir"; fi
-  done
-}
-
 wine_start
-trap 'wine_stop; disks_stop' EXIT
-if [ "$(id -u)" = 0 ]; then
-  mkdir -p "$full_dir" "$read_only_dir"
-  disks_stop
-  # Room for the program, its copy tool and a little more; the row fills it.
-  mount -t tmpfs -o size=2m tmpfs "$full_dir"
-  mount -t tmpfs -o ro,size=64k tmpfs "$read_only_dir"
-  ln -sfn "$full_dir" "$full_link"
-  ln -sfn "$read_only_dir" "$read_only_link"
+trap 'wine_stop; wine_drives_unmount' EXIT
+# Room for the program, its copy tool and a little more; the row fills it.
+if wine_drive_mount r size=2m && wine_drive_mount p ro,size=64k; then
   export QUILLORY_RELIABILITY_FULL_DISK=R: QUILLORY_RELIABILITY_READ_ONLY=P:
 else
-  echo "reliability: not root, so no test disks; their rows are skipped" >&2
+  echo "reliability: no test disks, so their rows are skipped" >&2
 fi
 
 cd "$build"

@@ -1,15 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building and testing needs, and nothing when it is all there.
-# Without root it only tells what is missing.
+# Installs the Debian packages that the project's commands use, and says
+# nothing when they are all there. Without root it lists what is missing and
+# fails.
+#   scripts/setup.sh [PACKAGE...]         what building and testing under Wine
+#                                         needs, and the packages named
+#   scripts/setup.sh --only PACKAGE...    the packages named, nothing else
 set -euo pipefail
 
-packages=(wine wine32:i386 wine64 g++-mingw-w64-i686-posix xvfb xauth googletest)
-[ "${QUILLORY_SETUP_EXTRA:-}" ] && read -r -a extra <<<"$QUILLORY_SETUP_EXTRA" && packages+=("${extra[@]}")
+# What the build and the scripts call beyond a bare Debian: cmake and ctest,
+# make (the generator CMake drives), the cross compiler with its binutils
+# (tests/check_executable.sh runs i686-w64-mingw32-objdump), GoogleTest's
+# sources, Wine's 32-bit half for the program and its prefix and the 64-bit
+# half for the one test that shows the copy tool on 64-bit Windows, Xvfb with
+# xauth for the virtual display, and the fonts of the window: Wine's own
+# (Marlett draws the caption buttons) and Liberation Mono, which has the
+# metrics of Courier New.
+packages=(cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest
+  wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation)
+if [ "${1:-}" = --only ]; then
+  shift
+  packages=()
+fi
+packages+=("$@")
+# The Clang toolchain file (QUILLORY_TOOLCHAIN) needs Clang and its linker.
+case "${QUILLORY_TOOLCHAIN:-}" in *clang*) packages+=(clang lld) ;; esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 
 need_arch=0
-dpkg --print-foreign-architectures | grep -qx i386 || need_arch=1
+if printf '%s\n' "${packages[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_arch=1
+fi
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 
@@ -19,14 +41,21 @@ fi
 
 if [ "$(id -u)" != 0 ]; then
   echo "setup: missing on this machine:" >&2
-  [ "$need_arch" = 1 ] && echo "  the i386 architecture (dpkg --add-architecture i386)" >&2
+  if [ "$need_arch" = 1 ]; then echo "  the i386 architecture (dpkg --add-architecture i386)" >&2; fi
   for p in "${missing[@]}"; do echo "  package $p" >&2; done
-  echo "setup: run this script as root to install them" >&2
+  echo "setup: run as root to install them" >&2
   exit 1
 fi
 
 echo "setup: installing ${missing[*]}" >&2
 if [ "$need_arch" = 1 ]; then dpkg --add-architecture i386; fi
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq >/dev/null
-apt-get install -y -qq "${missing[@]}" >/dev/null
+# Only what the list names and what it depends on: the recommendations of
+# Wine alone (sound, video, OpenGL, printing) would add some 300 MB.
+if ! { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup: the installation failed" >&2
+  exit 1
+fi

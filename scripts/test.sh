@@ -4,14 +4,19 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 source "$here/wine-env.sh"
-source "$here/full-disk.sh"
+source "$here/wine-drive.sh"
 need_display "$0" "$@"
 
 mkdir -p "$build"
 build_program
 wine_start
-trap 'wine_stop; full_disk_stop' EXIT
-full_disk_start
+trap 'wine_stop; wine_drives_unmount' EXIT
+# A really full disk for the log-file tests.
+if wine_drive_mount q size=64k; then
+  export QUILLORY_FULL_DISK=Q:
+else
+  echo "test: no full disk, so its test is skipped" >&2
+fi
 # A few seconds of fuzzing on every run, so a fault it finds fails the tests;
 # scripts/fuzz.sh alone runs longer. QUILLORY_FUZZ_SECONDS=0 leaves it out.
 # It runs first, so that CTest's summary closes the output.
