@@ -85,10 +85,11 @@ const CommandCase kCommandCases[] = {
      }},
     {"GrandchildOutlivesTheChildAndKeepsWriting",
      [](const QuilloryFolder& folder) {
-       // The grandchild writes for 240 s, twice the row's limit: a run that
-       // waited for it would be killed as hung.
+       // The child ends 2 s after it started the grandchild, which writes a
+       // line every 0.5 s for 240 s, twice the row's limit: a run that waited
+       // for it would be killed as hung.
        return Ini({"[ExecuteBefore]",
-                   "a=" + FixtureCommand("spawn_grandchild", folder / "report.txt 480 500"),
+                   "a=" + FixtureCommand("spawn_grandchild", folder / "report.txt 480 500 2000"),
                    "b=" + FixtureCommand("exit_with", "0")});
      },
      [](const QuilloryFolder& folder, const ProgramEnd& end) {
@@ -130,9 +131,9 @@ const CommandCase kCommandCases[] = {
        // command's output, after its dialog where it shows one.
        EXPECT_EQ(end.errorBoxes, Lines{});
        Lines kept = LinesOf(folder.OnlyLog());
+       const Lines ours{"about to crash", UnderWine() ? "error mode 0" : "error mode 3"};
+       ExpectKept(AsLog(kept.size() >= 2 ? Lines{kept.front(), kept.back()} : kept), ours);
        ASSERT_GE(kept.size(), 3u);
-       ExpectKept(AsLog({kept.front(), kept.back()}),
-                  {"about to crash", UnderWine() ? "error mode 0" : "error mode 3"});
        const char kReport[] = "Unhandled exception: page fault on write access to 0x00400000";
        if (UnderWine()) {
          EXPECT_EQ(kept[1].rfind(kReport, 0), 0u) << kept[1];

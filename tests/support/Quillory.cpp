@@ -277,25 +277,41 @@ RECT RectInParent(HWND child) {
 
 namespace {
 
+struct CrashDialogSearch {
+  HANDLE job;
+  bool closed;
+};
+
 BOOL CALLBACK CloseIfCrashDialog(HWND window, LPARAM parameter) {
-  if (IsWindowVisible(window) && ClassOf(window) == "#32770") {
-    // GetWindowText reads a caption of another process without a message.
-    char caption[64] = "";
-    GetWindowTextA(window, caption, sizeof caption);
-    if (lstrcmpA(caption, "Program Error") == 0) {
-      PostMessageA(window, WM_CLOSE, 0, 0);
-      *reinterpret_cast<bool*>(parameter) = true;
-    }
+  auto* search = reinterpret_cast<CrashDialogSearch*>(parameter);
+  if (!IsWindowVisible(window) || ClassOf(window) != "#32770") return TRUE;
+  // GetWindowText reads a caption of another process without a message.
+  char caption[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  if (lstrcmpA(caption, "Program Error") != 0) return TRUE;
+  // Only the debugger of a command of this program: the dialog's process
+  // was started from the program, so it is in the program's job.
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, owner);
+  BOOL inJob = FALSE;
+  if (process) {
+    IsProcessInJob(process, search->job, &inJob);
+    CloseHandle(process);
+  }
+  if (inJob) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    search->closed = true;
   }
   return TRUE;
 }
 
 }  // namespace
 
-bool CloseCrashDialogs() {
-  bool closed = false;
-  EnumWindows(CloseIfCrashDialog, reinterpret_cast<LPARAM>(&closed));
-  return closed;
+bool RunningQuillory::CloseCrashDialogs() const {
+  CrashDialogSearch search{job_, false};
+  EnumWindows(CloseIfCrashDialog, reinterpret_cast<LPARAM>(&search));
+  return search.closed;
 }
 
 bool UnderWine() {

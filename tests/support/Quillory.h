@@ -124,6 +124,11 @@ class RunningQuillory {
                                              DWORD ms = kRunWait);
 
  private:
+  // Wine's debugger shows a dialog for a crashed command whatever its error
+  // mode, and the command lives until the dialog is closed. Closes such a
+  // dialog of this program's commands, as a user would; true if there was
+  // one.
+  bool CloseCrashDialogs() const;
   // One look; false once the program has ended.
   bool Attend(AfterTheBox after, ProgramEnd& end);
 
@@ -148,11 +153,6 @@ RECT RectInParent(HWND child);
 // when the program did not answer.
 bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      DWORD_PTR* result = nullptr);
-
-// Wine's debugger shows a dialog for a crashed program whatever its error
-// mode, and the crashed program lives until the dialog is closed. Closes
-// every such dialog in the display, as a user would; true if there was one.
-bool CloseCrashDialogs();
 
 // True under Wine (its ntdll answers to wine_get_version).
 bool UnderWine();
