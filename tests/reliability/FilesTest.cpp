@@ -179,7 +179,7 @@ TEST(LogFolder, ExistingAsAFileEndsWithTheCreateErrorAndKeepsTheLines) {
 // second under the same name: the later replaces the earlier, whole. Both
 // wait in their command until the test gives the go, the first at the start
 // of a second, the second once the first one's log is there.
-TEST(LogFile, TwoRunsInTheSameSecondLeaveOneWholeLog) {
+TEST(LogFile, TwoRunsInTheSameSecondLeaveTheLaterRunsLogWhole) {
   QuilloryFolder folder;
   const std::string handshake = folder / "handshake";
   ASSERT_TRUE(CreateDirectoryA(handshake.c_str(), nullptr));

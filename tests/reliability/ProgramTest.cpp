@@ -79,7 +79,7 @@ class TaskbarClose : public ::testing::TestWithParam<CloseCase> {};
 // The close request marks the application as terminating; the run goes on to
 // its end, and then the program ends by itself, after an error end too (the
 // error box still comes first, and nobody closes the window).
-TEST_P(TaskbarClose, DuringALongCommandLetsTheRunFinish) {
+TEST_P(TaskbarClose, DuringACommandLetsTheRunFinishThenEnds) {
   QuilloryFolder folder;
   const std::string handshake = folder / "handshake";
   ASSERT_TRUE(CreateDirectoryA(handshake.c_str(), nullptr));
@@ -151,7 +151,7 @@ void PrintTo(const StartCase& row, std::ostream* out) {
 // beside it, and its commands inherit its current folder.
 class StartedFrom : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(StartedFrom, AnotherFolderTheProgramUsesItsOwnFolderAndCommandsRunInTheCurrentOne) {
+TEST_P(StartedFrom, AnotherFolderReadsAndLogsInTheProgramFolderAndCommandsRunInTheCurrentOne) {
   ScratchFolder scratch;
   const std::string current = GetParam().currentFolder(scratch);
   const bool logsThereBefore = IsFolder(current + "\\Logs");
