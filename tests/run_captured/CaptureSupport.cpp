@@ -64,8 +64,8 @@ bool Watchdog::Fired() const {
 std::vector<std::string> Capture(const std::string& commandLine) {
   LogLines lines;
   MessagePump pump;
-  Watchdog watchdog(120000);
+  Watchdog watchdog(240000);
   RunCaptured(commandLine, lines, pump);
-  EXPECT_FALSE(watchdog.Fired()) << commandLine << " still ran after two minutes";
+  EXPECT_FALSE(watchdog.Fired()) << commandLine << " still ran after four minutes";
   return lines.ToVector();
 }

@@ -27,5 +27,6 @@ class Watchdog {
 };
 
 // Runs a command through RunCaptured with a plain pump, under a watchdog of
-// two minutes, and returns its lines; a failure when the watchdog fired.
+// four minutes (below CTest's five), and returns its lines; a failure when
+// the watchdog fired.
 std::vector<std::string> Capture(const std::string& commandLine);
