@@ -61,6 +61,8 @@ tag = re.compile(r"^reliability-row: lost=(\d+) hung=(yes|no) crashed=(yes|no) \
 tried = specified = lost = hangs = skipped = unmeasured = 0
 for row in tree.parse(sys.argv[1]).getroot().iter("testcase"):
     name = row.get("name")
+    if name in ("desktop_held", "desktop_released"):
+        continue  # the session's desktop holder (tests/CMakeLists.txt), not a row
     if row.find("skipped") is not None or row.get("status") == "notrun":
         skipped += 1
         print(f"skipped  {name}")
