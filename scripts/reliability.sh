@@ -32,37 +32,48 @@ ctest -L reliability -j "$(nproc)" --output-junit "$junit" "$@" >"$build/reliabi
 tail -n 3 "$build/reliability.ctest.log"
 
 python3 - "$junit" <<'PY'
+# Each row prints one line when it ends, with what it measured:
+#   reliability-row: lost=N hung=yes|no crashed=yes|no | notes
+# A row that CTest stopped at its timeout printed none and counts as a hang.
 import re
 import sys
 import xml.etree.ElementTree as tree
 
-rows = tree.parse(sys.argv[1]).getroot().iter("testcase")
-tried = specified = lost = hangs = skipped = 0
-for row in rows:
+tag = re.compile(r"^reliability-row: lost=(\d+) hung=(yes|no) crashed=(yes|no) \|(.*)$", re.M)
+tried = specified = lost = hangs = skipped = unmeasured = 0
+for row in tree.parse(sys.argv[1]).getroot().iter("testcase"):
     name = row.get("name")
-    out = "".join(node.text or "" for node in row.iter("system-out"))
+    if name in ("desktop_held", "desktop_released"):
+        continue  # the session's desktop holder (tests/CMakeLists.txt), not a row
     if row.find("skipped") is not None or row.get("status") == "notrun":
         skipped += 1
         print(f"skipped  {name}")
         continue
     tried += 1
     failed = row.find("failure") is not None or row.get("status") == "fail"
-    if not failed:
-        specified += 1
-    if "[lost output]" in out:
-        lost += 1
-    # A row CTest stopped at its timeout hung too.
-    messages = " ".join(node.get("message") or "" for node in row.iter("failure"))
-    if "[hang]" in out or "[crash]" in out or "Timeout" in messages + (row.get("status") or ""):
+    specified += not failed
+    out = "".join(node.text or "" for node in row.iter("system-out"))
+    found = tag.search(out)
+    notes = []
+    if found:
+        lost += int(found.group(1)) > 0
+        hangs += found.group(2) == "yes" or found.group(3) == "yes"
+        notes = [n.strip() for n in found.group(4).split(";") if n.strip()]
+        if int(found.group(1)):
+            notes.insert(0, f"lost lines: {found.group(1)}")
+    elif "Timeout" in " ".join(node.get("message") or "" for node in row.iter("failure")):
         hangs += 1
-    notes = [line.strip() for line in out.splitlines()
-             if re.match(r"(run took|service keys|crash dialogs|copy tool|handles|same second"
-                         r"|log file kept|error box|the (copy tool|system|long))", line.strip())]
+        notes = ["stopped at CTest's timeout"]
+    else:
+        unmeasured += 1
+        notes = ["no row line: the test ended before it could print one"]
     print(f"{'failed ' if failed else 'ok     '}  {name}" + "".join(f"\n           {n}" for n in notes))
 print()
 print(f"cases tried: {tried} (skipped: {skipped})")
 print(f"ended as specified: {specified}")
 print(f"lost output: {lost}")
 print(f"crashes or hangs: {hangs}")
+if unmeasured:
+    print(f"rows that measured nothing: {unmeasured}")
 PY
 exit "$status"

@@ -27,10 +27,6 @@ wine_start() {
   wineserver -p 2>/dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null
   wine_fonts
-  # The desktop process (explorer.exe /desktop) starts with the first window
-  # and would hold the output of the test that made it: start it here, with
-  # rundll32, which makes a window and ends.
-  wine rundll32.exe >/dev/null 2>&1 </dev/null
 }
 
 # The fonts the window has on Windows. Debian's Wine 8.0 looks for its own

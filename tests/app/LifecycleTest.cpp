@@ -2,13 +2,14 @@
 // real program folders, the real Quillory.exe, its windows in the display.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 
-#include "QuilloryProcess.h"
+#include "support/Quillory.h"
 
 namespace {
 
-constexpr DWORD kRunTimeout = 30000;
+using Lines = std::vector<std::string>;
 
 // A source tree "src" and the [Directories] line that copies it to "copy".
 std::string SourceTree(const QuilloryFolder& folder) {
@@ -16,7 +17,7 @@ std::string SourceTree(const QuilloryFolder& folder) {
   CreateDirectoryA((folder / "src\\sub").c_str(), nullptr);
   WriteBytes(folder / "src\\a.txt", "alpha");
   WriteBytes(folder / "src\\sub\\b.txt", "beta");
-  return folder / "src" + "=" + folder / "copy" + "\r\n";
+  return folder / "src=" + folder / "copy\r\n";
 }
 
 std::string Ini(const std::string& before, const std::string& directories) {
@@ -24,35 +25,68 @@ std::string Ini(const std::string& before, const std::string& directories) {
          "[Configuration]\r\nParameters=@sourcedir @myDestinationdir /E\r\n";
 }
 
-// "Systemfehler.  Code: N." with the system's text, as the error box shows it.
-std::string OSErrorBoxText(DWORD code) {
-  std::string text = SystemText(code);
-  while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
-    text.pop_back();
-  return "Systemfehler.  Code: " + std::to_string(code) + ".\r\n" + text + ".";
+// The window_state fixture; with a marker it says when it runs, with a go
+// file it waits for it.
+std::string WindowState(const std::string& marker = "", const std::string& go = "") {
+  std::string arguments = marker.empty() ? "" : marker + (go.empty() ? "" : " " + go);
+  return FixtureCommand("window_state", arguments);
 }
+
+const char kFileNotFound[] = "Systemfehler.  Code: 2.\r\nFile not found.";
 
 const char kLinesBeforeTheError[] =
     "frmBackup on screen: no\r\n"
+    "taskbar entry minimized: no\r\n"
     "Sample output of a command before the copies\r\n"
     "C:\\Data\\report.txt  1234 bytes\r\n"
     " \r\n"
     "*** FATAL ERROR ******  Sourcedirectory not found\r\n"
     " \r\n";
 
+void CloseAndExpectTheEnd(RunningQuillory& program, HWND form) {
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
+}
+
 TEST(Lifecycle, CompleteRunEndsByItselfWithOneLogAndNoWindowOnScreenDuringTheRun) {
   QuilloryFolder folder;
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(), SourceTree(folder)));
+  folder.WriteIni(Ini(WindowState(), SourceTree(folder)));
   RunningQuillory program(folder);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
   std::vector<std::string> logs = folder.LogFiles();
   ASSERT_EQ(logs.size(), 1u);
-  std::string log = ReadBytes(folder / "Logs\\" + logs[0]);
-  EXPECT_EQ(log.find("frmBackup on screen: no\r\n"), 0u) << log;
-  EXPECT_NE(log.find("Files copied: 2"), std::string::npos) << log;
+  Lines lines = LinesOf(ReadBytes(folder / "Logs\\" + logs[0]));
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
+            (Lines{"frmBackup on screen: no", "taskbar entry minimized: no"}));
+  EXPECT_EQ(lines.back(), "Files copied: 2, failed: 0");
   EXPECT_EQ(ReadBytes(folder / "copy\\sub\\b.txt"), "beta");
+}
+
+std::string Stamp(const SYSTEMTIME& t) {
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%02u%02u%02u%02u%02u%02u", t.wYear % 100u, unsigned{t.wMonth},
+                unsigned{t.wDay}, unsigned{t.wHour}, unsigned{t.wMinute}, unsigned{t.wSecond});
+  return stamp;
+}
+
+// The program inherits the zone of the test (13 hours ahead of UTC), so a
+// name from UTC time would fall outside the window.
+TEST(Lifecycle, LogIsNamedByTheLocalTimeOfTheSave) {
+  ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
+  QuilloryFolder folder;
+  const std::string before = Stamp(NowAtUtcPlus13());
+  RunningQuillory program(folder);
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  const std::string after = Stamp(NowAtUtcPlus13());
+  std::vector<std::string> logs = folder.LogFiles();
+  ASSERT_EQ(logs.size(), 1u);
+  // Within one century the names sort as the times do.
+  EXPECT_GE(logs[0], before + ".log");
+  EXPECT_LE(logs[0], after + ".log");
+  EXPECT_EQ(logs[0].size(), 16u);
 }
 
 struct TitleCase {
@@ -64,38 +98,34 @@ class ErrorEnd : public testing::TestWithParam<TitleCase> {};
 
 // robocopy.exe missing, a missing source before an existing one.
 TEST_P(ErrorEnd, ShowsTheBoxThenTheWindowWithTheLinesSoFarAndEndsWhenClosed) {
-  QuilloryFolder folder(GetParam().exeName, false);
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(),
-                      folder / "missing" + "=" + folder / "nowhere" + "\r\n" + SourceTree(folder)));
+  QuilloryFolder folder(CopyTool::Missing, GetParam().exeName);
+  folder.WriteIni(
+      Ini(WindowState(), folder / "missing=" + folder / "nowhere\r\n" + SourceTree(folder)));
   RunningQuillory program(folder);
 
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.caption, GetParam().title);
-  EXPECT_EQ(box.text, OSErrorBoxText(ERROR_FILE_NOT_FOUND));
-  HWND application = program.FindTopLevel("TApplication", false);
+  EXPECT_EQ(box.text, kFileNotFound);
+  HWND application = program.TaskbarEntry();
   ASSERT_NE(application, nullptr);
-  EXPECT_EQ(TextOf(application), GetParam().title);  // the taskbar entry
+  EXPECT_EQ(TextOf(application), GetParam().title);
   EXPECT_EQ(GetWindow(box.window, GW_OWNER), application);
-  HWND form = program.FindTopLevel("TfrmBackup", false);
+  HWND form = program.Form();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(IsWindowVisible(form)) << "the window came before the error box";
   // The destination of the existing source was made before the copy failed.
   EXPECT_TRUE(IsFolder(folder / "copy"));
 
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 10000));
-  HWND logger = FindWindowExA(form, nullptr, "Edit", nullptr);
-  EXPECT_EQ(TextOf(logger), kLinesBeforeTheError);
+  RunningQuillory::Dismiss(box);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, kWindowWait));
+  EXPECT_EQ(TextOf(LoggerOf(form)), kLinesBeforeTheError);
 
-  // It stays until the user closes it, and writes no log.
-  Sleep(500);
-  EXPECT_TRUE(program.Running());
+  // It stays until the user closes it, and writes no log: a window that
+  // closed by itself would end the program within moments.
+  EXPECT_FALSE(program.WaitForExit(2000));
   EXPECT_TRUE(folder.LogFiles().empty());
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(10000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  CloseAndExpectTheEnd(program, form);
   EXPECT_TRUE(folder.LogFiles().empty());
 }
 
@@ -104,60 +134,58 @@ INSTANTIATE_TEST_SUITE_P(Titles, ErrorEnd,
                                          TitleCase{"Nightly.Copy.exe", "Nightly"},
                                          TitleCase{"SaveAll.exe", "Saveall"}),
                          [](const testing::TestParamInfo<TitleCase>& param) {
-                           std::string name = param.param.title;
-                           return name;
+                           return std::string(param.param.title);
                          });
 
 // An error of the run's own making: an empty destination folder.
 TEST(ErrorBox, AddsThePeriodToTheFolderCreationError) {
   QuilloryFolder folder;
   CreateDirectoryA((folder / "src").c_str(), nullptr);
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(), folder / "src" + "=\r\n"));
+  folder.WriteIni(Ini(WindowState(), folder / "src=\r\n"));
   RunningQuillory program(folder);
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.text, "Verzeichnis kann nicht erstellt werden.");
   EXPECT_EQ(box.caption, "Quillory");
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  HWND form = program.WaitForTopLevel("TfrmBackup", true, 10000);
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
   ASSERT_NE(form, nullptr);
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(10000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  CloseAndExpectTheEnd(program, form);
   EXPECT_TRUE(folder.LogFiles().empty());
 }
 
-// A close request through the taskbar entry while a command runs.
-class CloseDuringRun : public testing::TestWithParam<bool> {};
+// A close request through the taskbar entry while a command runs: the
+// command waits for the test's go, so the close is handled inside it.
+class CloseDuringRun : public testing::TestWithParam<CopyTool> {};
 
 TEST_P(CloseDuringRun, LetsTheRunFinishThenEnds) {
-  const bool withCopyTool = GetParam();
-  QuilloryFolder folder("Quillory.exe", withCopyTool);
-  std::string marker = folder / "command-started";
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(marker, 2000), SourceTree(folder)));
+  QuilloryFolder folder(GetParam());
+  const std::string marker = folder / "command-started";
+  const std::string go = folder / "go";
+  folder.WriteIni(Ini(WindowState(marker, go), SourceTree(folder)));
   RunningQuillory program(folder);
-  ASSERT_TRUE(WaitUntil([&] { return IsFile(marker); }, kRunTimeout));
+  ASSERT_TRUE(WaitUntil([&] { return IsFile(marker); }, kRunWait));
   HWND application = program.FindTopLevel("TApplication", true);
   ASSERT_NE(application, nullptr);
-  PostMessageA(application, WM_SYSCOMMAND, SC_CLOSE, 0);
-  HWND form = program.FindTopLevel("TfrmBackup", false);
+  // Sent, not posted: handled when the call returns.
+  EXPECT_TRUE(SendWithTimeout(application, WM_SYSCOMMAND, SC_CLOSE, 0));
+  HWND form = program.Form();
   ASSERT_NE(form, nullptr);
-
-  Sleep(500);  // the command still sleeps: nothing may end or be destroyed yet
+  // The command still waits: nothing may end or be destroyed yet.
   EXPECT_TRUE(program.Running());
   EXPECT_TRUE(IsWindow(form));
+  WriteBytes(go, "");
 
-  if (!withCopyTool) {
+  if (GetParam() == CopyTool::Missing) {
     RunningQuillory::Box box = program.WaitForErrorBox();
     ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text, OSErrorBoxText(ERROR_FILE_NOT_FOUND));
-    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(box.text, kFileNotFound);
+    RunningQuillory::Dismiss(box);
   }
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
-  if (withCopyTool) {
+  // Nobody closes the window: the program ends by itself.
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
+  if (GetParam() == CopyTool::Beside) {
     EXPECT_EQ(folder.LogFiles().size(), 1u);
     EXPECT_EQ(ReadBytes(folder / "copy\\a.txt"), "alpha");
   } else {
@@ -165,20 +193,28 @@ TEST_P(CloseDuringRun, LetsTheRunFinishThenEnds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, CloseDuringRun, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& param) {
-                           return std::string(param.param ? "CompleteRun" : "ErrorEnd");
+INSTANTIATE_TEST_SUITE_P(Ends, CloseDuringRun, testing::Values(CopyTool::Beside, CopyTool::Missing),
+                         [](const testing::TestParamInfo<CopyTool>& param) {
+                           return std::string(param.param == CopyTool::Beside ? "CompleteRun"
+                                                                              : "ErrorEnd");
                          });
 
 // A complete run whose first command leaves a marker, started with
 // SW_SHOWMINNOACTIVE: the program waits as a minimized taskbar entry.
 class StartedMinimized : public testing::Test {
  protected:
-  // Returns the taskbar entry's window.
+  // Returns the taskbar entry's window once the program waits in its loop.
   HWND Start() {
-    folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(marker, 0), SourceTree(folder)));
-    program.emplace(folder, SW_SHOWMINNOACTIVE);
-    return program->WaitForTopLevel("TApplication", true);
+    folder.WriteIni(Ini(WindowState(marker), SourceTree(folder)));
+    StartOptions options;
+    options.showCommand = SW_SHOWMINNOACTIVE;
+    program.emplace(folder, options);
+    HWND application = program->WaitForTopLevel("TApplication", true);
+    // Answered once the program takes messages, started up and idle.
+    if (application) {
+      EXPECT_TRUE(SendWithTimeout(application, WM_NULL, 0, 0));
+    }
+    return application;
   }
 
   QuilloryFolder folder;
@@ -190,55 +226,55 @@ TEST_F(StartedMinimized, RunsOnlyWhenRestoredFromTheTaskbar) {
   HWND application = Start();
   ASSERT_NE(application, nullptr);
   EXPECT_TRUE(IsIconic(application));
-
-  Sleep(1500);
   EXPECT_TRUE(program->Running());
   EXPECT_FALSE(IsFile(marker));
   EXPECT_FALSE(IsFolder(folder / "Logs"));
-  HWND form = program->FindTopLevel("TfrmBackup", false);
+  HWND form = program->Form();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(IsWindowVisible(form));
 
   PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program->WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_TRUE(program->WaitForExit(kRunWait));
+  EXPECT_EQ(program->ExitCode(), 0u);
   std::vector<std::string> logs = folder.LogFiles();
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(ReadBytes(folder / "Logs\\" + logs[0]).find("frmBackup on screen: no\r\n"), 0u);
+  // The command ran after the restore: the taskbar entry was no longer
+  // minimized then.
+  Lines lines = LinesOf(ReadBytes(folder / "Logs\\" + logs[0]));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
+            (Lines{"frmBackup on screen: no", "taskbar entry minimized: no"}));
 }
 
 TEST_F(StartedMinimized, ClosedFromTheTaskbarEndsWithoutARun) {
   HWND application = Start();
   ASSERT_NE(application, nullptr);
   PostMessageA(application, WM_SYSCOMMAND, SC_CLOSE, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program->WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_TRUE(program->WaitForExit(kRunWait));
+  EXPECT_EQ(program->ExitCode(), 0u);
   EXPECT_FALSE(IsFile(marker));
   EXPECT_FALSE(IsFolder(folder / "Logs"));
   EXPECT_FALSE(IsFolder(folder / "copy"));
 }
 
 TEST(StartedMaximized, ShowsTheWindowMaximizedAfterAnErrorEnd) {
-  QuilloryFolder folder("Quillory.exe", false);
-  folder.WriteIni(Ini(QuilloryFolder::WindowStateCommand(), SourceTree(folder)));
-  RunningQuillory program(folder, SW_SHOWMAXIMIZED);
+  QuilloryFolder folder(CopyTool::Missing);
+  folder.WriteIni(Ini(WindowState(), SourceTree(folder)));
+  StartOptions options;
+  options.showCommand = SW_SHOWMAXIMIZED;
+  RunningQuillory program(folder, options);
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
-  HWND form = program.FindTopLevel("TfrmBackup", false);
+  HWND form = program.Form();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(IsWindowVisible(form));
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 10000));
+  RunningQuillory::Dismiss(box);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, kWindowWait));
   EXPECT_TRUE(IsZoomed(form));
   HWND application = program.FindTopLevel("TApplication", true);
   ASSERT_NE(application, nullptr);
   EXPECT_FALSE(IsZoomed(application));
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(10000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  CloseAndExpectTheEnd(program, form);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
-#include "QuilloryProcess.h"
+#include "support/Quillory.h"
 
 namespace {
 
@@ -26,20 +27,19 @@ class WindowAfterErrorEnd : public testing::Test {
     folder_.WriteIni("[ExecuteBefore]\r\n1=" + before + "\r\n[Directories]\r\n" + folder_ / "src" +
                      "=" + folder_ / "copy" + "\r\n");
     program_ = std::make_unique<RunningQuillory>(folder_);
-    RunningQuillory::Box box = program_->WaitForErrorBox(60000);
+    RunningQuillory::Box box = program_->WaitForErrorBox();
     ASSERT_NE(box.window, nullptr);
-    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-    form_ = program_->WaitForTopLevel("TfrmBackup", true, 60000);
+    RunningQuillory::Dismiss(box);
+    form_ = program_->WaitForTopLevel("TfrmBackup", true);
     ASSERT_NE(form_, nullptr);
-    logger_ = FindWindowExA(form_, nullptr, "Edit", nullptr);
+    logger_ = LoggerOf(form_);
     ASSERT_NE(logger_, nullptr);
   }
 
   void CloseAndExpectNoLog() {
     PostMessageA(form_, WM_CLOSE, 0, 0);
-    DWORD exitCode = 1;
-    ASSERT_TRUE(program_->WaitForExit(10000, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
+    ASSERT_TRUE(program_->WaitForExit());
+    EXPECT_EQ(program_->ExitCode(), 0u);
     EXPECT_TRUE(folder_.LogFiles().empty());
   }
 
@@ -50,14 +50,14 @@ class WindowAfterErrorEnd : public testing::Test {
     return info.hwndFocus;
   }
 
-  QuilloryFolder folder_{"Quillory.exe", false};
+  QuilloryFolder folder_{CopyTool::Missing};
   std::unique_ptr<RunningQuillory> program_;
   HWND form_ = nullptr;
   HWND logger_ = nullptr;
 };
 
 TEST_F(WindowAfterErrorEnd, HasItsSizeCaptionPlaceAndFourControls) {
-  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   RECT outer;
   GetWindowRect(form_, &outer);
   const int width = outer.right - outer.left;
@@ -106,25 +106,22 @@ TEST_F(WindowAfterErrorEnd, HasItsSizeCaptionPlaceAndFourControls) {
   EXPECT_FALSE(memo & (WS_HSCROLL | WS_VSCROLL));
   EXPECT_FALSE(memo & ES_READONLY);
   EXPECT_TRUE(memo & WS_TABSTOP);
-  EXPECT_GE(static_cast<DWORD>(SendMessageA(logger_, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+  DWORD_PTR limit = 0;
+  EXPECT_TRUE(SendWithTimeout(logger_, EM_GETLIMITTEXT, 0, 0, &limit));
+  EXPECT_GE(limit, 0x7FFFFFFEu);
   EXPECT_TRUE(GetWindowLongA(statusBar, GWL_STYLE) & SBARS_SIZEGRIP);
   EXPECT_FALSE(GetWindowLongA(statusBar, GWL_STYLE) & WS_TABSTOP);
   CloseAndExpectNoLog();
 }
 
-TEST_F(WindowAfterErrorEnd, ShowsLimeTextOnBlack) {
-  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
-  SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  RedrawWindow(form_, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Sleep(500);
-  RECT area;
-  GetClientRect(logger_, &area);
-  MapWindowPoints(logger_, nullptr, reinterpret_cast<POINT*>(&area), 2);
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  ASSERT_GT(width, 100);
-  ASSERT_GT(height, 100);
+struct Colours {
+  size_t black = 0, lime = 0, other = 0;
+  bool LimeOnBlack() const { return black > (black + lime + other) * 9 / 10 && lime > 100; }
+};
 
+// The colours of a rectangle of the screen, pixel by pixel.
+Colours ColoursOnScreen(const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
@@ -134,53 +131,69 @@ TEST_F(WindowAfterErrorEnd, ShowsLimeTextOnBlack) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
   GdiFlush();
-  size_t black = 0, lime = 0, other = 0;
+  Colours colours;
   const auto* pixels = static_cast<const DWORD*>(bits);
   for (int i = 0; i < width * height; ++i) {
     DWORD rgb = pixels[i] & 0xFFFFFF;
     if (rgb == 0)
-      ++black;
+      ++colours.black;
     else if (rgb == 0x00FF00)
-      ++lime;
+      ++colours.lime;
     else
-      ++other;
+      ++colours.other;
   }
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  return colours;
+}
 
-  const size_t all = static_cast<size_t>(width) * height;
-  EXPECT_GT(black, all * 9 / 10) << "black " << black << " lime " << lime << " other " << other;
-  EXPECT_GT(lime, 100u) << "black " << black << " lime " << lime << " other " << other;
+TEST_F(WindowAfterErrorEnd, ShowsLimeTextOnBlack) {
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
+  SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RedrawWindow(form_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT area;
+  GetClientRect(logger_, &area);
+  MapWindowPoints(logger_, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  ASSERT_GT(area.right - area.left, 100);
+  ASSERT_GT(area.bottom - area.top, 100);
+  // The painting reaches the screen when the program gets to it.
+  Colours colours;
+  EXPECT_TRUE(
+      WaitUntil([&] { return (colours = ColoursOnScreen(area)).LimeOnBlack(); }, kWindowWait))
+      << "black " << colours.black << " lime " << colours.lime << " other " << colours.other;
   CloseAndExpectNoLog();
 }
 
 TEST_F(WindowAfterErrorEnd, TabMovesBetweenConfigAndLoggerAndTypingChangesOnlyTheView) {
-  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   HWND config = FindWindowExA(ChildrenOf(form_)[0], nullptr, "Button", nullptr);
   ASSERT_NE(config, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return Focus() != nullptr; }, 5000));
-  EXPECT_EQ(Focus(), config);
+  // The dismissed error box's button holds the focus until the window gets
+  // it: wait for the window's first control, not just for any focus.
+  ASSERT_TRUE(WaitUntil([&] { return Focus() == config; }, kWindowWait)) << ClassOf(Focus());
   HWND expected[] = {logger_, config, logger_};
   for (HWND next : expected) {
     HWND from = Focus();
     PostMessageA(from, WM_KEYDOWN, VK_TAB, 0x000F0001);
     PostMessageA(from, WM_KEYUP, VK_TAB, 0xC00F0001);
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == next; }, 5000)) << ClassOf(Focus());
+    ASSERT_TRUE(WaitUntil([&] { return Focus() == next; }, kWindowWait)) << ClassOf(Focus());
   }
   std::string before = TextOf(logger_);
   EXPECT_EQ(before.find('\t'), std::string::npos) << "Tab went into the text";
   // Tabbing in selected the whole text, as in a dialog; End goes behind it.
   PostMessageA(logger_, WM_KEYDOWN, VK_END, 0x014F0001);
   PostMessageA(logger_, WM_CHAR, 'Q', 0);
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(logger_) == before + "Q"; }, 5000)) << TextOf(logger_);
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(logger_) == before + "Q"; }, kWindowWait))
+      << TextOf(logger_);
   CloseAndExpectNoLog();
 }
 
 TEST_F(WindowAfterErrorEnd, ShowsAllOfALogLongerThanAnEditControlsDefaultLimit) {
   // 3,000 lines of 40 bytes: 120,000 characters, well past the default 32,767.
-  ASSERT_NO_FATAL_FAILURE(Start("\"" + BinFolder() + "write_lines.exe\" 3000 40"));
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("write_lines", "3000 40")));
   std::string text = TextOf(logger_);
   EXPECT_EQ(text.size(), 3000u * 40u);
   EXPECT_EQ(text.substr(0, 9), "00000000 ");
@@ -189,15 +202,17 @@ TEST_F(WindowAfterErrorEnd, ShowsAllOfALogLongerThanAnEditControlsDefaultLimit) 
 }
 
 TEST_F(WindowAfterErrorEnd, MinimizesWithTheTaskbarEntryAndComesBackWithIt) {
-  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   HWND application = program_->FindTopLevel("TApplication", true);
   ASSERT_NE(application, nullptr);
   PostMessageA(form_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return IsIconic(application) && !IsWindowVisible(form_); }, 5000))
+  EXPECT_TRUE(
+      WaitUntil([&] { return IsIconic(application) && !IsWindowVisible(form_); }, kWindowWait))
       << IsIconic(application) << IsWindowVisible(form_);
   EXPECT_FALSE(IsIconic(form_)) << "the window itself must not become a lone icon";
   PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(application) && IsWindowVisible(form_); }, 5000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return !IsIconic(application) && IsWindowVisible(form_); }, kWindowWait));
   EXPECT_TRUE(program_->Running());
   CloseAndExpectNoLog();
 }
@@ -239,13 +254,19 @@ class IniAssociation {
 };
 
 TEST_F(WindowAfterErrorEnd, ConfigOpensSystemIniThroughTheShell) {
-  ASSERT_NO_FATAL_FAILURE(Start(QuilloryFolder::WindowStateCommand()));
+  ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   std::string record = folder_ / "opened.txt";
   IniAssociation association(record);
   HWND config = FindWindowExA(ChildrenOf(form_)[0], nullptr, "Button", nullptr);
   ASSERT_NE(config, nullptr);
   PostMessageA(config, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return IsFile(record) && !ReadBytes(record).empty(); }, 20000));
+  // The fixture holds the file without sharing while it writes.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::optional<std::string> bytes = TryReadBytes(record);
+        return bytes && !bytes->empty();
+      },
+      kWindowWait));
   std::string commandLine = ReadBytes(record);
   EXPECT_NE(commandLine.find("\"" + folder_ / "system.ini" + "\""), std::string::npos)
       << commandLine;

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-#include "app/QuilloryProcess.h"
+#include "support/Quillory.h"
 #include "copy_tool/CopyToolSupport.h"
 
 namespace {
 
 TEST(CopyToolRun, WithoutTheSystemsRobocopyLogsTheCopyToolsLine) {
-  QuilloryFolder folder("Quillory.exe", false);
+  QuilloryFolder folder(CopyTool::Missing);
   CopyFileOrFail(BinFolder() + "copy_tool.exe", folder / "robocopy.exe");
   CreateDirectoryA((folder / "src").c_str(), nullptr);
   WriteBytes(folder / "src\\a.txt", "alpha");
@@ -19,12 +19,9 @@ TEST(CopyToolRun, WithoutTheSystemsRobocopyLogsTheCopyToolsLine) {
                   "\r\n[Configuration]\r\nParameters=@sourcedir @myDestinationdir /E\r\n");
   SystemRobocopyAway away;
   RunningQuillory program(folder);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(60000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
-  std::vector<std::string> logs = folder.LogFiles();
-  ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(ReadBytes(folder / "Logs\\" + logs[0]), MissingRobocopyLine());
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
+  EXPECT_EQ(folder.OnlyLog(), MissingRobocopyLine());
   EXPECT_FALSE(IsFile(folder / "copy\\a.txt"));
 }
 

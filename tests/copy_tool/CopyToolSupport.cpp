@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "app/QuilloryProcess.h"
 
 std::string SystemRobocopy() {
   char folder[MAX_PATH];
@@ -22,11 +21,7 @@ SystemRobocopyAway::~SystemRobocopyAway() {
 }
 
 std::string MissingRobocopyLine() {
-  // The system's text as the copy tool quotes it: without its period and
-  // line break.
-  std::string text = SystemText(ERROR_FILE_NOT_FOUND);
-  while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
-    text.pop_back();
-  return "Quillory copy tool: cannot run C:\\windows\\system32\\robocopy.exe: " + text +
-         " (system error 2)\r\n";
+  // Wine's text for error 2, without its period, in the prefix's locale.
+  return "Quillory copy tool: cannot run C:\\windows\\system32\\robocopy.exe: File not found "
+         "(system error 2)\r\n";
 }

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/QuilloryProcess.h"
 #include "copy_tool/CopyToolSupport.h"
 #include "support/TestSupport.h"
 

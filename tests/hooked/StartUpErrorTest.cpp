@@ -3,7 +3,7 @@
 // fail. Either way the error box comes, and the program ends with 0.
 #include <gtest/gtest.h>
 
-#include "HookedQuillory.h"
+#include "support/Quillory.h"
 
 namespace {
 
@@ -18,10 +18,14 @@ struct StartUpCase {
 class StartUpError : public testing::TestWithParam<StartUpCase> {};
 
 TEST_P(StartUpError, IsShownInTheErrorBoxAndTheProgramEndsWithZero) {
-  QuilloryFolder folder(GetParam().exeName);
+  QuilloryFolder folder(CopyTool::Beside, GetParam().exeName);
   std::string marker = folder / "command-ran";
-  folder.WriteIni("[ExecuteBefore]\r\n1=" + QuilloryFolder::WindowStateCommand(marker, 0) + "\r\n");
-  HookedQuillory program(folder, WH_CBT, GetParam().hook);
+  folder.WriteIni("[ExecuteBefore]\r\n1=" + FixtureCommand("window_state", "\"" + marker + "\"") +
+                  "\r\n");
+  StartOptions options;
+  options.hookType = WH_CBT;
+  options.hookProcedure = GetParam().hook;
+  RunningQuillory program(folder, options);
 
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr) << "no error box";
@@ -36,10 +40,9 @@ TEST_P(StartUpError, IsShownInTheErrorBoxAndTheProgramEndsWithZero) {
     EXPECT_EQ(owner, nullptr) << ClassOf(owner);
   }
 
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(20000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  RunningQuillory::Dismiss(box);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(IsFile(marker)) << "a run without its window";
   EXPECT_TRUE(folder.LogFiles().empty());
 }

@@ -4,11 +4,19 @@
 
 #include <string>
 
-#include "HookedQuillory.h"
+#include "HookState.h"
+#include "support/Quillory.h"
 
 namespace {
 
-constexpr DWORD kRunTimeout = 60000;
+// Started with the hook that records the view at the first message after the
+// main window is shown.
+StartOptions RecordingTheView() {
+  StartOptions options;
+  options.hookType = WH_CALLWNDPROCRET;
+  options.hookProcedure = "RecordViewWhenShown";
+  return options;
+}
 
 // An ExecuteBefore command printing `count` lines of 40 bytes with CR LF:
 // line i is i in 8 digits, a blank, and 29 times the letter 'a' + i % 26.
@@ -25,7 +33,7 @@ struct View {
 
 // Waits for the hook's record: it is written while the window is shown.
 View RecordedView(const QuilloryFolder& folder) {
-  EXPECT_TRUE(WaitUntil([&] { return IsFile(folder / "view-state.txt"); }, 20000))
+  EXPECT_TRUE(WaitUntil([&] { return IsFile(folder / "view-state.txt"); }, kWindowWait))
       << "the window was never on screen";
   return {ReadBytes(folder / "view.txt"), ReadBytes(folder / "view-state.txt")};
 }
@@ -35,20 +43,13 @@ void ExpectCaretAfterTheText(const View& view) {
   EXPECT_EQ(StateValue(view.state, "selection"), end + " " + end) << view.state;
 }
 
-std::string OnlyLog(const QuilloryFolder& folder) {
-  std::vector<std::string> logs = folder.LogFiles();
-  EXPECT_EQ(logs.size(), 1u);
-  return logs.empty() ? "" : ReadBytes(folder / "Logs\\" + logs[0]);
-}
-
 TEST(ViewWhenShown, AfterACompleteRunHoldsTheLastLinesAndShowsTheEndWithTheCaretAfterIt) {
   QuilloryFolder folder;
   folder.WriteIni(PrintLines(5000));
-  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
-  std::string log = OnlyLog(folder);
+  RunningQuillory program(folder, RecordingTheView());
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
+  std::string log = folder.OnlyLog();
   ASSERT_EQ(log.size(), 5000u * 40u);
   View view = RecordedView(folder);
 
@@ -80,30 +81,29 @@ TEST(ViewWhenShown, AfterACompleteRunHoldsTheLastLinesAndShowsTheEndWithTheCaret
 TEST(ViewWhenShown, AfterACompleteRunWithFewerLinesThanRowsHoldsThemAll) {
   QuilloryFolder folder;
   folder.WriteIni(PrintLines(3));
-  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  RunningQuillory program(folder, RecordingTheView());
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
   View view = RecordedView(folder);
   EXPECT_EQ(view.text, "00000000 " + std::string(29, 'a') + "\r\n" + "00000001 " +
                            std::string(29, 'b') + "\r\n" + "00000002 " + std::string(29, 'c') +
                            "\r\n");
-  EXPECT_EQ(view.text, OnlyLog(folder));
+  EXPECT_EQ(view.text, folder.OnlyLog());
   EXPECT_EQ(view.Value("firstVisibleLine"), 0);
   ExpectCaretAfterTheText(view);
 }
 
 // robocopy.exe missing beside the program: the window stays after the box.
 TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
-  QuilloryFolder folder("Quillory.exe", false);
+  QuilloryFolder folder(CopyTool::Missing);
   CreateDirectoryA((folder / "src").c_str(), nullptr);
   folder.WriteIni(PrintLines(5000) + "[Directories]\r\n" + folder / "src" + "=" + folder / "copy" +
                   "\r\n");
-  HookedQuillory program(folder, WH_CALLWNDPROCRET, "RecordViewWhenShown");
-  RunningQuillory::Box box = program.WaitForErrorBox(kRunTimeout);
+  RunningQuillory program(folder, RecordingTheView());
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
   ASSERT_NE(box.window, nullptr);
   EXPECT_FALSE(IsFile(folder / "view-state.txt")) << "the window came before the error box";
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+  RunningQuillory::Dismiss(box);
   View view = RecordedView(folder);
 
   ASSERT_EQ(view.text.size(), 5000u * 40u) << view.state;
@@ -111,12 +111,11 @@ TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
   EXPECT_EQ(view.text.substr(view.text.size() - 40), "00004999 " + std::string(29, 'h') + "\r\n");
   ExpectCaretAfterTheText(view);
 
-  HWND form = program.WaitForTopLevel("TfrmBackup");
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
   ASSERT_NE(form, nullptr);
   PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(program.WaitForExit(20000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_TRUE(folder.LogFiles().empty());
 }
 

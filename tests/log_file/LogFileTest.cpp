@@ -120,13 +120,14 @@ TEST(SaveRunLog, SecondSaveInTheSameSecondReplacesTheFirst) {
   EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), "second\r\n");
 }
 
+// The test runs with a local time 13 hours ahead of UTC (TZ, see
+// CMakeLists.txt), so a name from UTC time would fall outside the window.
 TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
+  ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
   ProgramFolderStandIn program;
-  SYSTEMTIME before;
-  GetLocalTime(&before);
+  SYSTEMTIME before = NowAtUtcPlus13();
   SaveRunLog(program.folder, Lines({"x"}), SystemClock());
-  SYSTEMTIME after;
-  GetLocalTime(&after);
+  SYSTEMTIME after = NowAtUtcPlus13();
   std::vector<std::string> names = FileNames(program.folder + "Logs\\*");
   ASSERT_EQ(names.size(), 1u);
   std::string name = program.folder + "Logs\\" + names[0];
@@ -135,15 +136,15 @@ TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
   EXPECT_LE(name, LogFileName(program.folder, after));
 }
 
-void ExpectCreateError(const std::string& programFolder, DWORD code) {
+// `text`: Wine's message for the code, without its period.
+void ExpectCreateError(const std::string& programFolder, const char* text) {
   std::string name = LogFileName(programFolder, kSomeTime);
   auto save = [&] {
     try {
       SaveRunLog(programFolder, Lines({"x"}), FixedClock(kSomeTime));
       ADD_FAILURE() << "no EFCreateError";
     } catch (const EFCreateError& error) {
-      EXPECT_EQ(error.Message(),
-                "Datei \"" + name + "\" kann nicht erstellt werden. " + SysErrorMessage(code));
+      EXPECT_EQ(error.Message(), "Datei \"" + name + "\" kann nicht erstellt werden. " + text);
     }
   };
   // The first C++ throw in a process opens two handles for good (the unwinder
@@ -157,8 +158,7 @@ void ExpectCreateError(const std::string& programFolder, DWORD code) {
 TEST(SaveRunLog, LogsBeingAFileGivesTheCreateError) {
   ProgramFolderStandIn program;
   WriteBytes(program.folder + "Logs", "not a folder");
-  ASSERT_EQ(SysErrorMessage(ERROR_PATH_NOT_FOUND), "Path not found");
-  ExpectCreateError(program.folder, ERROR_PATH_NOT_FOUND);
+  ExpectCreateError(program.folder, "Path not found");
   EXPECT_EQ(ReadBytes(program.folder + "Logs"), "not a folder");
 }
 
@@ -167,7 +167,7 @@ TEST(SaveRunLog, FolderOfTheSameNameGivesTheCreateError) {
   std::string name = LogFileName(program.folder, kSomeTime);
   ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
-  ExpectCreateError(program.folder, ERROR_ACCESS_DENIED);
+  ExpectCreateError(program.folder, "Access denied");
   EXPECT_TRUE(IsFolder(name));
 }
 
@@ -178,7 +178,7 @@ TEST(SaveRunLog, FileOpenElsewhereWithoutSharingGivesTheCreateError) {
   WriteBytes(name, "kept");
   HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ExpectCreateError(program.folder, ERROR_SHARING_VIOLATION);
+  ExpectCreateError(program.folder, "Sharing violation");
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(name), "kept");
 }

@@ -8,12 +8,10 @@
 
 #include <string>
 
-#include "app/QuilloryProcess.h"
+#include "support/Quillory.h"
 #include "package/PackageFolder.h"
 
 namespace {
-
-constexpr DWORD kRunTimeout = 60000;
 
 // A program folder with the four files of the package in it.
 class PackageProgramFolder {
@@ -38,7 +36,7 @@ class PackageProgramFolder {
   }
 
  private:
-  QuilloryFolder folder_{"Quillory.exe", false};
+  QuilloryFolder folder_{CopyTool::Missing};
 };
 
 // The folder to copy, outside the program folder, with a blank in its name.
@@ -56,27 +54,15 @@ class DataToCopy {
   ScratchFolder scratch_;
 };
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
 TEST(PackageRun, CopiesAFolderThroughTheCopyToolAndLogsRobocopysOutput) {
   PackageProgramFolder program;
   DataToCopy data;
   const std::string destination = program / "Backup\\My Documents";
   program.CopyOnly(data.Path(), destination);
   RunningQuillory quillory(program.Folder());
-  DWORD exitCode = 1;
-  ASSERT_TRUE(quillory.WaitForExit(kRunTimeout, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
-  std::vector<std::string> logs = program.Folder().LogFiles();
-  ASSERT_EQ(logs.size(), 1u);
-  std::vector<std::string> lines = LinesOf(ReadBytes(program / "Logs\\" + logs[0]));
+  ASSERT_TRUE(quillory.WaitForExit(kRunWait));
+  EXPECT_EQ(quillory.ExitCode(), 0u);
+  std::vector<std::string> lines = LinesOf(program.Folder().OnlyLog());
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
   EXPECT_EQ(lines[1], "Command line: \"C:\\windows\\system32\\robocopy.exe\" \"" + data.Path() +
@@ -95,18 +81,14 @@ TEST(PackageRun, WithoutItsRobocopyExeEndsInTheErrorBoxAndWritesNoLog) {
 
   RunningQuillory::Box box = quillory.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
-  std::string systemText = SystemText(ERROR_FILE_NOT_FOUND);
-  while (!systemText.empty() && (systemText.back() == '.' || systemText.back() <= ' '))
-    systemText.pop_back();
-  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\n" + systemText + ".");
+  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\nFile not found.");
   EXPECT_EQ(box.caption, "Quillory");
-  PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  HWND form = quillory.WaitForTopLevel("TfrmBackup", true, 10000);
+  RunningQuillory::Dismiss(box);
+  HWND form = quillory.WaitForTopLevel("TfrmBackup", true);
   ASSERT_NE(form, nullptr);
   PostMessageA(form, WM_CLOSE, 0, 0);
-  DWORD exitCode = 1;
-  ASSERT_TRUE(quillory.WaitForExit(10000, &exitCode));
-  EXPECT_EQ(exitCode, 0u);
+  ASSERT_TRUE(quillory.WaitForExit());
+  EXPECT_EQ(quillory.ExitCode(), 0u);
   EXPECT_TRUE(program.Folder().LogFiles().empty());
   EXPECT_FALSE(IsFile(program / "Backup\\My Documents\\notes.txt"));
 }

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ProgramUnderTest.h"
+#include "Rows.h"
 
 namespace {
+
+using Lines = std::vector<std::string>;
 
 // The escapes of write_chunks for every byte value from `first` to `last`.
 std::string EscapedBytes(int first, int last) {
@@ -31,162 +33,168 @@ std::string Bytes(int first, int last) {
 
 struct CommandCase {
   const char* name;
-  // Prepares the program folder (ending in a backslash) and returns the
-  // row's system.ini.
-  std::function<std::string(const std::string& folder)> setUp;
+  // Prepares the program folder and returns the row's system.ini.
+  std::function<std::string(const QuilloryFolder&)> setUp;
   // Checks the end, the log and the folder.
-  std::function<void(const ProgramUnderTest&, const ProgramEnd&)> check;
-  DWORD timeoutMs = 60000;
+  std::function<void(const QuilloryFolder&, const ProgramEnd&)> check;
+  DWORD limitMs = kRunWait;
 };
 
 void PrintTo(const CommandCase& row, std::ostream* out) {
   *out << row.name;
 }
 
-// A complete run: no error box, exactly one log with these bytes.
-void ExpectLog(const ProgramUnderTest& program, const ProgramEnd& end, const std::string& log) {
-  EXPECT_EQ(end.errorBox, "");
-  std::string saved = program.OnlyLog();
-  EXPECT_EQ(saved.size(), log.size()) << kLostMark;
-  EXPECT_TRUE(saved == log) << kLostMark << " the log differs from what the commands wrote"
-                            << (log.size() < 1000 ? ": " + saved : std::string());
-}
-
-// An error end: the box with the operating-system error, no log, and the
-// window showing every line collected before the error.
-void ExpectSystemError(const ProgramUnderTest& program, const ProgramEnd& end,
-                       const std::string& collected) {
-  EXPECT_EQ(end.errorBox.rfind("Systemfehler.  Code: ", 0), 0u) << end.errorBox;
-  EXPECT_TRUE(program.LogFiles().empty());
-  EXPECT_EQ(end.windowText, collected) << kLostMark;
-}
-
-// Left unquoted on command lines (the scratch folder holds no blank): a value
-// that begins and ends with a quotation mark loses both.
-std::string Marker(const std::string& folder) {
-  return folder + "marker.txt";
-}
+// Wine's texts for the codes, in the English of the C.UTF-8 locale that the
+// scripts set.
+const char kFileNotFound[] = "Systemfehler.  Code: 2.\r\nFile not found.";
+const char kInvalidParameter[] = "Systemfehler.  Code: 87.\r\nInvalid parameter.";
 
 const CommandCase kCommandCases[] = {
     {"OutputOf50MBWithoutALineBreak",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_unbroken", "52428800")});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
        std::string line(52428800, ' ');
        for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('A' + i % 26);
-       ExpectLog(program, end, line + "\r\n");
+       ExpectLog(folder, end, {line});
      },
-     180000},
+     240000},
     {"AllByteValuesOnStdoutAndStderr",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]",
                    "a=" + FixtureCommand("write_chunks", "out:" + EscapedBytes(0, 127) +
                                                              " err:" + EscapedBytes(128, 255))});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
        // NUL is dropped, LF and CR each end a line; every other byte stays.
-       ExpectLog(program, end, AsLog({Bytes(1, 9), Bytes(11, 12), Bytes(14, 255)}));
+       ExpectLog(folder, end, {Bytes(1, 9), Bytes(11, 12), Bytes(14, 255)});
      }},
     {"ChildClosesItsStdoutEarlyAndRunsOn",
-     [](const std::string& folder) {
-       return Ini({"[ExecuteBefore]",
-                   "a=" + FixtureCommand("close_stdout", "1500 " + Marker(folder)),
-                   "b=cmd /c if exist \"" + Marker(folder) +
-                       "\" (echo marker there) else (echo "
-                       "marker missing)"});
+     [](const QuilloryFolder& folder) {
+       // Unquoted: the scratch folder holds no blank, and a value that begins
+       // and ends with a quotation mark would lose both.
+       std::string marker = folder / "marker.txt";
+       return Ini(
+           {"[ExecuteBefore]", "a=" + FixtureCommand("close_stdout", "1500 " + marker),
+            "b=cmd /c if exist \"" + marker + "\" (echo marker there) else (echo marker missing)"});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       // The next command starts only after the child has ended.
-       ExpectLog(program, end, AsLog({"closing stdout", "marker there"}));
-       EXPECT_GE(end.milliseconds, 1500u);
+     // The next command starts only after the child has ended.
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end, {"closing stdout", "marker there"});
      }},
     {"GrandchildOutlivesTheChildAndKeepsWriting",
-     [](const std::string&) {
-       return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("spawn_grandchild", "60 500"),
+     [](const QuilloryFolder& folder) {
+       // The child ends 2 s after it started the grandchild, which writes a
+       // line every 0.5 s for 240 s, twice the row's limit: a run that waited
+       // for it would be killed as hung.
+       return Ini({"[ExecuteBefore]",
+                   "a=" + FixtureCommand("spawn_grandchild", folder / "report.txt 480 500 2000"),
                    "b=" + FixtureCommand("exit_with", "0")});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       EXPECT_EQ(end.errorBox, "");
-       // The run goes on when the child ends, long before the grandchild's
-       // thirty seconds of writing are over.
-       EXPECT_LT(end.milliseconds, 20000u) << kHangMark;
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       EXPECT_EQ(end.errorBoxes, Lines{});
        // Whatever of the grandchild arrived before the child's end was
        // collected, in order, in whole lines.
-       std::vector<std::string> lines = LinesOf(program.OnlyLog());
-       ASSERT_GE(lines.size(), 2u);
-       EXPECT_EQ(lines.front(), "parent: started grandchild");
-       EXPECT_EQ(lines.back(), "exiting with 0");
-       for (size_t i = 1; i + 1 < lines.size(); ++i)
-         EXPECT_EQ(lines[i], "grandchild: line " + std::to_string(i - 1)) << kLostMark;
+       Lines kept = LinesOf(folder.OnlyLog());
+       ASSERT_GE(kept.size(), 2u);
+       Lines expected{"parent: started grandchild"};
+       for (size_t i = 1; i + 1 < kept.size(); ++i)
+         expected.push_back("grandchild: line " + std::to_string(i - 1));
+       expected.push_back("exiting with 0");
+       ExpectKept(AsLog(kept), expected);
+       Note("grandchild lines collected: " + std::to_string(kept.size() - 2));
+       // It was still writing when the program had closed the pipe.
+       std::optional<std::string> said;
+       EXPECT_TRUE(
+           WaitUntil([&] { return (said = TryReadBytes(folder / "report.txt")) && !said->empty(); },
+                     kWindowWait));
+       EXPECT_EQ(said.value_or("").rfind("write failed at line ", 0), 0u) << said.value_or("");
      }},
     {"ChildEndsWithExitCode259",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "259"),
                    "b=" + FixtureCommand("exit_with", "259 300")});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectLog(program, end, AsLog({"exiting with 259", "exiting with 259"}));
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end, {"exiting with 259", "exiting with 259"});
      }},
     {"ChildCrashes",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("crash"),
                    "b=" + FixtureCommand("print_error_mode")});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       // The run goes on after the crash. Commands inherit the error mode
-       // that keeps the system's crash dialog away (SEM_NOGPFAULTERRORBOX);
-       // Wine passes no error mode on, and its debugger shows a dialog of its
-       // own and keeps the crashed command until the dialog is closed. Closed
-       // as a user would, it writes its report into the command's output.
-       EXPECT_EQ(end.errorBox, "");
-       std::vector<std::string> lines = LinesOf(program.OnlyLog());
-       ASSERT_GE(lines.size(), 2u);
-       EXPECT_EQ(lines.front(), "about to crash") << kLostMark;
-       EXPECT_EQ(lines.back().rfind("error mode ", 0), 0u) << kLostMark << lines.back();
-       // Wine answers to wine_get_version; Windows passes the mode on.
-       if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-         EXPECT_EQ(lines.back(), "error mode 3");
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       // The run goes on after the crash. On Windows commands inherit the
+       // error mode that keeps the system's crash dialog away; Wine passes
+       // no error mode on, and its debugger writes its report into the
+       // command's output, after its dialog where it shows one.
+       EXPECT_EQ(end.errorBoxes, Lines{});
+       Lines kept = LinesOf(folder.OnlyLog());
+       const Lines ours{"about to crash", UnderWine() ? "error mode 0" : "error mode 3"};
+       ExpectKept(AsLog(kept.size() >= 2 ? Lines{kept.front(), kept.back()} : kept), ours);
+       ASSERT_GE(kept.size(), 3u);
+       const char kReport[] = "Unhandled exception: page fault on write access to 0x00400000";
+       if (UnderWine()) {
+         EXPECT_EQ(kept[1].rfind(kReport, 0), 0u) << kept[1];
        }
-       std::cout << "crash dialogs closed: " << end.crashDialogs << ", " << lines.size() - 2
-                 << " lines of the debugger's report, child's " << lines.back() << "\n";
+       Note(std::to_string(kept.size() - 2) + " lines of the debugger's report");
      }},
     {"CommandAsksAQuestion",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("read_stdin", "10000"),
-                   "b=cmd /c set /p answer=Weiter?", "c=" + FixtureCommand("exit_with", "0")});
+                   "b=cmd /c set /p answer=Weiter?", "c=cmd /c pause",
+                   "d=" + FixtureCommand("exit_with", "0")});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectLog(program, end, AsLog({"stdin: 0 bytes, end of file", "Weiter?", "exiting with 0"}));
+     // Standard input is open and empty: each sees its end at once. A
+     // command that waited for an answer would hold the run until the
+     // row's limit.
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end,
+                 {"stdin: 0 bytes, end of file", "Weiter?", "Press any key to continue... ",
+                  "exiting with 0"});
      }},
     {"CommandNamesAFolder",
-     [](const std::string& folder) {
+     [](const QuilloryFolder& folder) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "0"),
-                   "b=" + folder.substr(0, folder.size() - 1)});
+                   "b=" + folder.Path().substr(0, folder.Path().size() - 1)});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectSystemError(program, end, AsLog({"exiting with 0"}));
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectErrorEnd(folder, end, kFileNotFound, {"exiting with 0"});
      }},
     {"EmptyCommand",
-     [](const std::string&) {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "0"), "b="});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectSystemError(program, end, AsLog({"exiting with 0"}));
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectErrorEnd(folder, end, kFileNotFound, {"exiting with 0"});
      }},
     {"CopyToolCommandLineLongerThanTheSystemAccepts",
-     [](const std::string& folder) {
+     [](const QuilloryFolder& folder) {
        // 2,047 characters of template, nearly all of them placeholders that
        // each become the quoted source folder of over 200 characters.
-       std::string source = folder + std::string(200, 's');
-       if (!CreateDirectoryA(source.c_str(), nullptr)) ADD_FAILURE() << source;
+       std::string source = folder / std::string(200, 's');
+       EXPECT_TRUE(CreateDirectoryA(source.c_str(), nullptr)) << source;
        std::string parameters;
        while (parameters.size() + 11 <= 2047) parameters += "@sourcedir ";
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "0"), "[Directories]",
-                   source + "=" + folder + "copy", "[Configuration]", "Parameters=" + parameters});
+                   source + "=" + folder / "copy", "[Configuration]", "Parameters=" + parameters});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectSystemError(program, end, AsLog({"exiting with 0"}));
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectErrorEnd(folder, end, kInvalidParameter, {"exiting with 0"});
+     }},
+    // How the child is started: it inherits the program's current folder
+    // (here the program folder), gets the standard handles and a hidden
+    // window (flags 0x101, SW_HIDE) and a console of its own.
+    {"ChildIsStartedHiddenOnAConsoleOfItsOwn",
+     [](const QuilloryFolder&) {
+       return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("print_start")});
+     },
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end,
+                 {"current folder: " + folder.Path().substr(0, folder.Path().size() - 1),
+                  "start flags: 0x101", "show window: 0", "console processes: 1",
+                  "console window visible: no"});
      }},
 };
 
@@ -194,11 +202,13 @@ class Commands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(Commands, EndAsExpectedWithNothingLost) {
   const CommandCase& row = GetParam();
-  ProgramUnderTest program;
-  program.WriteIni(row.setUp(program.Path()));
-  ProgramEnd end = program.Run(row.timeoutMs);
+  QuilloryFolder folder;
+  folder.WriteIni(row.setUp(folder));
+  RunningQuillory program(folder);
+  ProgramEnd end = program.SeeToTheEnd(row.limitMs);
   ExpectNoHangOrCrash(end);
-  row.check(program, end);
+  // While the program's job still holds whatever the run left running.
+  row.check(folder, end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, Commands, ::testing::ValuesIn(kCommandCases),

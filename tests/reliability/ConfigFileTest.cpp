@@ -1,17 +1,19 @@
-// A system.ini as a user may leave it, run through the whole program. Where
-// the finer reading rules are the profile service's own (repeated sections
-// and keys, lines without "=", encodings), the row asks the service itself
-// what the file holds and expects the run to do exactly that.
+// A system.ini as a user may leave it, run through the whole program. Every
+// row expects a literal outcome. Where the finer reading rules are the
+// profile service's own (repeated sections, lines without "=", encodings),
+// the row also asks the service what it reads, beside the literal check, so
+// that a change of the service shows as such.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "ProgramUnderTest.h"
+#include "Rows.h"
 
 namespace {
+
+using Lines = std::vector<std::string>;
 
 std::string Exit(int code) {
   return FixtureCommand("exit_with", std::to_string(code));
@@ -37,13 +39,13 @@ std::string Utf16(const std::string& ascii) {
   return bytes;
 }
 
-// The profile service asked directly, with buffers far larger than the
-// program's, so that only the service's rules decide.
-std::vector<std::string> ServiceKeys(const std::string& file, const char* section) {
+// The key names of a section as the profile service gives them, asked with
+// a buffer far larger than the program's.
+Lines ServiceKeys(const std::string& file, const char* section) {
   std::vector<char> buffer(4 << 20);
   DWORD length = GetPrivateProfileStringA(section, nullptr, "", buffer.data(),
                                           static_cast<DWORD>(buffer.size()), file.c_str());
-  std::vector<std::string> keys;
+  Lines keys;
   for (DWORD at = 0; at < length;) {
     std::string key(buffer.data() + at);
     at += static_cast<DWORD>(key.size()) + 1;
@@ -52,75 +54,59 @@ std::vector<std::string> ServiceKeys(const std::string& file, const char* sectio
   return keys;
 }
 
-std::string ServiceValue(const std::string& file, const char* section, const std::string& key) {
-  std::vector<char> buffer(1 << 20);
-  DWORD length = GetPrivateProfileStringA(section, key.c_str(), "", buffer.data(),
-                                          static_cast<DWORD>(buffer.size()), file.c_str());
-  return std::string(buffer.data(), length);
-}
+const char kMissingLine[] = "*** FATAL ERROR ******  Sourcedirectory not found";
 
-// What a run of this file does by the service's reading: each "ExecuteBefore"
-// value, cut to 2,047 characters, runs; an exit_with command prints its line,
-// an empty one cannot be started and ends the run with the system error.
-void ExpectRunAsTheServiceReadsIt(const ProgramUnderTest& program, const ProgramEnd& end) {
-  std::string file = program.Path() + "system.ini";
-  std::vector<std::string> keys = ServiceKeys(file, "ExecuteBefore");
-  std::vector<std::string> lines;
-  bool failed = false;
-  std::cout << "service keys of ExecuteBefore:";
-  for (const std::string& key : keys) {
-    std::string value = ServiceValue(file, "ExecuteBefore", key).substr(0, 2047);
-    std::cout << " [" << key << "]";
-    if (value.empty()) {
-      failed = true;
-      break;
-    }
-    std::string prefix = Exit(0);
-    prefix.pop_back();
-    ASSERT_EQ(value.rfind(prefix, 0), 0u) << "not a command of the row: " << value;
-    lines.push_back("exiting with " + value.substr(prefix.size()));
-  }
-  std::cout << (failed ? ", an empty command ends the run" : "") << "\n";
-  if (failed) {
-    EXPECT_EQ(end.errorBox.rfind("Systemfehler.  Code: ", 0), 0u) << end.errorBox;
-    EXPECT_TRUE(program.LogFiles().empty());
-    EXPECT_EQ(end.windowText, AsLog(lines)) << kLostMark;
-  } else {
-    EXPECT_EQ(end.errorBox, "");
-    EXPECT_EQ(program.OnlyLog(), AsLog(lines)) << kLostMark;
-  }
-}
-
-// A complete run with exactly this log.
-std::function<void(const ProgramUnderTest&, const ProgramEnd&)> Log(
-    std::vector<std::string> lines) {
-  return [lines](const ProgramUnderTest& program, const ProgramEnd& end) {
-    EXPECT_EQ(end.errorBox, "");
-    EXPECT_EQ(program.OnlyLog(), AsLog(lines)) << kLostMark;
-  };
+Lines Repeated(const Lines& lines, size_t times) {
+  Lines all;
+  for (size_t i = 0; i < times; ++i) all.insert(all.end(), lines.begin(), lines.end());
+  return all;
 }
 
 struct ConfigCase {
   const char* name;
-  std::function<std::string()> file;
-  std::function<void(const ProgramUnderTest&, const ProgramEnd&)> check;
+  // Prepares the program folder and returns the row's system.ini; an empty
+  // text leaves the folder without one.
+  std::function<std::string(const QuilloryFolder&)> file;
+  std::function<void(const QuilloryFolder&, const ProgramEnd&)> check;
 };
 
 void PrintTo(const ConfigCase& row, std::ostream* out) {
   *out << row.name;
 }
 
-const std::string kMissing = "C:\\quillory-missing\\";
+// A complete run with exactly this log.
+std::function<void(const QuilloryFolder&, const ProgramEnd&)> Log(Lines lines) {
+  return [lines](const QuilloryFolder& folder, const ProgramEnd& end) {
+    ExpectLog(folder, end, lines);
+  };
+}
+
+// The same, and the profile service lists exactly these "ExecuteBefore" keys.
+std::function<void(const QuilloryFolder&, const ProgramEnd&)> LogAndServiceKeys(Lines lines,
+                                                                                Lines keys) {
+  return [lines, keys](const QuilloryFolder& folder, const ProgramEnd& end) {
+    ExpectLog(folder, end, lines);
+    EXPECT_EQ(ServiceKeys(folder / "system.ini", "ExecuteBefore"), keys);
+  };
+}
+
+// Source folders relative to the current folder (the program folder), of 31
+// characters: 32 bytes with the NUL that ends each in the key list, so that
+// 16,384 bytes hold 511 names whole and 30 characters of the 512th before the
+// two closing NULs.
+std::string FolderName(int i) {
+  return "f" + std::to_string(100000 + i) + std::string(24, 'x');
+}
 
 const ConfigCase kConfigCases[] = {
-    {"BinaryGarbage", [] { return Garbage(64 * 1024); }, Log({})},
+    {"BinaryGarbage", [](const QuilloryFolder&) { return Garbage(64 * 1024); }, Log({})},
     {"BinaryGarbageBeforeASection",
-     [] {
+     [](const QuilloryFolder&) {
        return Garbage(64 * 1024) + "\r\n" + Ini({"[ExecuteBefore]", "a=" + Exit(1)});
      },
-     ExpectRunAsTheServiceReadsIt},
+     LogAndServiceKeys({"exiting with 1"}, {"a"})},
     {"FiveMegabytesOfText",
-     [] {
+     [](const QuilloryFolder&) {
        std::string text = "[Notes]\r\n";
        for (int i = 0; text.size() < 5 * 1024 * 1024; ++i)
          text += "note" + std::to_string(i) + "=" + std::string(60, 'n') + "\r\n";
@@ -128,89 +114,145 @@ const ConfigCase kConfigCases[] = {
      },
      Log({"exiting with 5"})},
     {"TenThousandFolderPairs",
-     [] {
-       std::vector<std::string> lines{"[Directories]"};
-       char name[32];
-       for (int i = 0; i < 10000; ++i) {
-         std::snprintf(name, sizeof name, "folder%05d", i);
-         lines.push_back(kMissing + name + "=D:\\Save");
-       }
+     [](const QuilloryFolder& folder) {
+       // The 512th name, cut to its first 30 characters, is a folder that
+       // exists; a key of that name further down gives it a destination.
+       std::string cut = FolderName(511).substr(0, 30);
+       EXPECT_TRUE(CreateDirectoryA((folder / cut).c_str(), nullptr)) << cut;
+       WriteBytes(folder / cut + "\\data.txt", "data");
+       Lines lines{"[Directories]"};
+       for (int i = 0; i < 10000; ++i) lines.push_back(FolderName(i) + "=" + folder / "x");
+       lines.push_back(cut + "=" + folder / "copy");
+       lines.insert(lines.end(), {"[Configuration]", "Parameters=@sourcedir @myDestinationdir"});
        return Ini(lines);
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       // 32 bytes a name with its NUL: the 16,384-byte list holds 511 whole
-       // names and the first 30 characters of one more (the list ends with two
-       // NULs), each a missing source folder.
-       EXPECT_EQ(end.errorBox, "");
-       const std::string triple =
-           AsLog({" ", "*** FATAL ERROR ******  Sourcedirectory not found", " "});
-       std::string log = program.OnlyLog();
-       size_t triples = log.size() / triple.size();
-       EXPECT_EQ(triples, 512u) << kLostMark;
-       std::string expected;
-       for (size_t i = 0; i < triples; ++i) expected += triple;
-       EXPECT_TRUE(log == expected) << kLostMark << " the log holds more than the error lines";
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       Lines lines = Repeated({" ", kMissingLine, " "}, 511);
+       lines.insert(lines.end(),
+                    {"Quillory stand-in copy tool (not robocopy): copies a folder tree for tests",
+                     "Command line: \"" + folder / "robocopy.exe\" \"" +
+                         FolderName(511).substr(0, 30) + "\" \"" + folder / "copy\"",
+                     "\t    New File           4\tdata.txt", "Files copied: 1, failed: 0"});
+       ExpectLog(folder, end, lines);
+       EXPECT_EQ(ReadBytes(folder / "copy\\data.txt"), "data");
      }},
-    {"NoLineBreakAtTheEnd", [] { return "[ExecuteBefore]\r\na=" + Exit(7); },
+    {"NoLineBreakAtTheEnd", [](const QuilloryFolder&) { return "[ExecuteBefore]\r\na=" + Exit(7); },
      Log({"exiting with 7"})},
+    // Windows' profile service is known to take the mark for part of the
+    // first line, which hides the first section; the row expects that there
+    // and was run only under Wine.
     {"Utf8ByteOrderMarkBeforeTheFirstSection",
-     [] {
+     [](const QuilloryFolder&) {
        return "\xEF\xBB\xBF" + Ini({"[ExecuteBefore]", "a=" + Exit(8), "[Other]", "x=1"});
      },
-     ExpectRunAsTheServiceReadsIt},
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       if (UnderWine()) {
+         LogAndServiceKeys({"exiting with 8"}, {"a"})(folder, end);
+       } else {
+         LogAndServiceKeys({}, {})(folder, end);
+       }
+     }},
     {"Utf16WithByteOrderMark",
-     [] {
+     [](const QuilloryFolder&) {
        return Utf16(Ini({"[ExecuteBefore]", "a=" + Exit(9)}));
      },
      Log({"exiting with 9"})},
     {"LinesEndedByCrAlone",
-     [] {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + Exit(10), "b=" + Exit(11)}, "\r");
      },
-     ExpectRunAsTheServiceReadsIt},
+     LogAndServiceKeys({"exiting with 10", "exiting with 11"}, {"a", "b"})},
     {"SameSectionTwice",
-     [] {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + Exit(12), "[Other]", "x=1", "[ExecuteBefore]",
                    "b=" + Exit(13)});
      },
-     ExpectRunAsTheServiceReadsIt},
+     LogAndServiceKeys({"exiting with 12"}, {"a"})},
     {"SameKeyTwice",
-     [] {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + Exit(14), "b=" + Exit(15), "a=" + Exit(16)});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       ExpectRunAsTheServiceReadsIt(program, end);
-       // Every entry of a repeated key gives the same command.
-       EXPECT_EQ(program.OnlyLog().find("exiting with 16"), std::string::npos);
-     }},
+     // Every entry of a repeated key gives the first one's command.
+     LogAndServiceKeys({"exiting with 14", "exiting with 15", "exiting with 14"}, {"a", "b", "a"})},
     {"LinesWithoutEquals",
-     [] {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + Exit(17), "just some words", "b=" + Exit(18)});
      },
-     ExpectRunAsTheServiceReadsIt},
+     LogAndServiceKeys({"exiting with 17", "exiting with 18"}, {"a", "b"})},
     {"ValueOf100000Characters",
-     [] {
+     [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]",
                    "a=" + FixtureCommand("print_command_line", std::string(100000, 'v'))});
      },
-     [](const ProgramUnderTest& program, const ProgramEnd& end) {
-       std::string value = FixtureCommand("print_command_line", std::string(100000, 'v'));
-       Log({"length 2047", value.substr(0, 2047)})(program, end);
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       // The fixture's quoted path, a blank, and as many v as fill 2,047.
+       std::string path = FixtureCommand("print_command_line");
+       ExpectLog(folder, end,
+                 {"length 2047", path + " " + std::string(2047 - path.size() - 1, 'v')});
      }},
-    {"NoFile", [] { return std::string(); }, Log({})},
+    {"NoFile", [](const QuilloryFolder&) { return std::string(); }, Log({})},
+    // A command that adds an entry to "ExecuteAfter": that key list is read
+    // after the "ExecuteBefore" commands, so the entry runs in this run.
+    {"CommandAddsAnExecuteAfterEntry",
+     [](const QuilloryFolder& folder) {
+       return Ini({"[ExecuteBefore]",
+                   "a=" + FixtureCommand("append_line",
+                                         folder / "system.ini" + " z=cmd /c echo added entry ran"),
+                   "[ExecuteAfter]", "y=" + Exit(20)});
+     },
+     Log({"appended: z=cmd /c echo added entry ran", "exiting with 20", "added entry ran"})},
+    // A folder pair added by a command: the folder list was read before the
+    // commands, so the pair is not copied in this run.
+    {"CommandAddsAFolderPair",
+     [](const QuilloryFolder& folder) {
+       CreateDirectoryA((folder / "source").c_str(), nullptr);
+       WriteBytes(folder / "source\\data.txt", "data");
+       return Ini({"[ExecuteBefore]",
+                   "a=" + FixtureCommand("append_line", folder / "system.ini " +
+                                                            folder / "source=" + folder / "copy"),
+                   "[Configuration]", "Parameters=@sourcedir @myDestinationdir", "[Directories]"});
+     },
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end, {"appended: " + folder / "source=" + folder / "copy"});
+       EXPECT_FALSE(IsFolder(folder / "copy"));
+     }},
+    // Placeholders stand only in destinations and the Parameters template:
+    // a command gets them as written.
+    {"PlaceholdersInACommandPassUnchanged",
+     [](const QuilloryFolder&) {
+       return Ini(
+           {"[ExecuteBefore]",
+            "a=" + FixtureCommand("print_command_line", "@sourcedir @myDestinationdir @Weekday")});
+     },
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       std::string line =
+           FixtureCommand("print_command_line", "@sourcedir @myDestinationdir @Weekday");
+       ExpectLog(folder, end, {"length " + std::to_string(line.size()), line});
+     }},
+    // Key names keep their quotation marks: a quoted source folder is not
+    // found, even though the folder exists.
+    {"QuotedFolderKeyOfAnExistingFolder",
+     [](const QuilloryFolder& folder) {
+       CreateDirectoryA((folder / "source").c_str(), nullptr);
+       WriteBytes(folder / "source\\data.txt", "data");
+       return Ini({"[Directories]", "\"" + folder / "source\"=" + folder / "copy",
+                   "[Configuration]", "Parameters=@sourcedir @myDestinationdir"});
+     },
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectLog(folder, end, {" ", kMissingLine, " "});
+       EXPECT_FALSE(IsFolder(folder / "copy"));
+     }},
 };
 
 class ConfigFile : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ConfigFile, RunEndsAsTheFileSaysWithNothingLost) {
   const ConfigCase& row = GetParam();
-  ProgramUnderTest program;
-  std::string text = row.file();
-  if (!text.empty()) program.WriteIni(text);
-  ProgramEnd end = program.Run(120000);
-  ExpectNoHangOrCrash(end);
-  std::cout << "run took " << end.milliseconds << " ms\n";
-  row.check(program, end);
+  QuilloryFolder folder;
+  std::string text = row.file(folder);
+  if (!text.empty()) folder.WriteIni(text);
+  ProgramEnd end = RunRow(folder);
+  row.check(folder, end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, ConfigFile, ::testing::ValuesIn(kConfigCases),
@@ -222,17 +264,14 @@ INSTANTIATE_TEST_SUITE_P(Reliability, ConfigFile, ::testing::ValuesIn(kConfigCas
 // in the middle of saving): it reads as a missing file, so the run is empty
 // and ends normally.
 TEST(ConfigFileLocked, ReadsAsAMissingFile) {
-  ProgramUnderTest program;
-  program.WriteIni(Ini({"[ExecuteBefore]", "a=" + Exit(19)}));
-  HANDLE lock = CreateFileA((program.Path() + "system.ini").c_str(), GENERIC_READ, 0, nullptr,
+  QuilloryFolder folder;
+  folder.WriteIni(Ini({"[ExecuteBefore]", "a=" + Exit(19)}));
+  HANDLE lock = CreateFileA((folder / "system.ini").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  ProgramEnd end = program.Run(60000);
+  ProgramEnd end = RunRow(folder);
   CloseHandle(lock);
-  ExpectNoHangOrCrash(end);
-  std::cout << "run took " << end.milliseconds << " ms\n";
-  EXPECT_EQ(end.errorBox, "");
-  EXPECT_EQ(program.OnlyLog(), "");
+  ExpectLog(folder, end, {});
 }
 
 }  // namespace

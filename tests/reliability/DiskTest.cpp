@@ -4,11 +4,10 @@
 // them in QUILLORY_RELIABILITY_FULL_DISK and QUILLORY_RELIABILITY_READ_ONLY.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "ProgramUnderTest.h"
+#include "Rows.h"
 
 namespace {
 
@@ -32,54 +31,53 @@ TEST(FullDisk, WhileTheLogIsWrittenEndsWithTheWriteErrorAndKeepsTheLines) {
   if (drive.empty()) GTEST_SKIP() << "needs the small disk that scripts/reliability.sh mounts";
   for (ULONGLONG leave : {ULONGLONG{0}, ULONGLONG{4096}}) {
     SCOPED_TRACE("bytes left free: " + std::to_string(leave));
-    std::string folder = drive + "\\run-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(leave) + "\\";
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    ProgramUnderTest program(folder);
+    std::string path = drive + "\\run-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(leave) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+    QuilloryFolder folder(path);
     // 2,000 lines of 100 bytes: far more than the free space left below.
-    program.WriteIni("[ExecuteBefore]\r\na=" + FixtureCommand("write_lines", "2000 100") + "\r\n");
-    ASSERT_TRUE(CreateDirectoryA((folder + "Logs").c_str(), nullptr));
+    folder.WriteIni(Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_lines", "2000 100")}));
+    ASSERT_TRUE(CreateDirectoryA((folder / "Logs").c_str(), nullptr));
     ULONGLONG free = FreeBytes(drive + "\\");
     ASSERT_GE(free, leave);
-    WriteBytes(folder + "filler", std::string(static_cast<size_t>(free - leave), 'f'));
+    WriteBytes(folder / "filler", std::string(static_cast<size_t>(free - leave), 'f'));
     ASSERT_EQ(FreeBytes(drive + "\\"), leave);
 
-    ProgramEnd end = program.Run();
-    std::vector<std::string> names = program.LogFiles();
-    std::string saved = names.size() == 1 ? ReadBytes(folder + "Logs\\" + names[0]) : "";
-    RemoveTree(folder);
-    ExpectNoHangOrCrash(end);
-    EXPECT_EQ(end.errorBox, "Stream-Schreibfehler.");
-    std::vector<std::string> lines = LinesOf(end.windowText);
-    ASSERT_EQ(lines.size(), 2000u) << kLostMark;
-    EXPECT_EQ(lines[1999].substr(0, 9), "00001999 ") << kLostMark;
-    // The file that was created stays, holding the start of the log.
+    ProgramEnd end = RunRow(folder);
+    std::vector<std::string> names = folder.LogFiles();
+    std::string kept = names.size() == 1 ? ReadBytes(folder / "Logs\\" + names[0]) : "";
+    RemoveTree(path);
+    EXPECT_EQ(end.errorBoxes, std::vector<std::string>{"Stream-Schreibfehler."});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2000; ++i) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%08d ", i);
+      lines.push_back(number + std::string(100 - 9 - 2, static_cast<char>('a' + i % 26)));
+    }
+    ExpectKept(end.windowText, lines);
+    // The file that was created stays, holding as much of the log as fitted.
     ASSERT_EQ(names.size(), 1u);
-    std::cout << "log file kept with " << saved.size() << " of " << end.windowText.size()
-              << " bytes\n";
-    EXPECT_LT(saved.size(), end.windowText.size());
-    EXPECT_EQ(end.windowText.compare(0, saved.size(), saved), 0) << "the kept file is no start";
+    Note("log file kept with " + std::to_string(kept.size()) + " bytes");
+    EXPECT_EQ(kept.size(), leave);
+    EXPECT_EQ(kept, AsLog(lines).substr(0, static_cast<size_t>(leave)));
   }
 }
 
 TEST(ReadOnlyDisk, AsTheDestinationIsReportedByTheCopyTool) {
   std::string drive = Drive("QUILLORY_RELIABILITY_READ_ONLY");
   if (drive.empty()) GTEST_SKIP() << "needs the read-only disk that scripts/reliability.sh mounts";
-  ProgramUnderTest program;
-  std::string source = program.Path() + "source";
-  ASSERT_TRUE(CreateDirectoryA(source.c_str(), nullptr));
-  WriteBytes(source + "\\data.txt", "data");
+  QuilloryFolder folder;
+  ASSERT_TRUE(CreateDirectoryA((folder / "source").c_str(), nullptr));
+  WriteBytes(folder / "source\\data.txt", "data");
   std::string destination = drive + "\\Backup\\Daily";
-  program.WriteIni("[Directories]\r\n" + source + "=" + destination +
-                   "\r\n[Configuration]\r\nParameters=@sourcedir @myDestinationdir\r\n");
-  ProgramEnd end = program.Run();
-  ExpectNoHangOrCrash(end);
-  EXPECT_EQ(end.errorBox, "");
-  std::vector<std::string> lines = LinesOf(program.OnlyLog());
-  ASSERT_EQ(lines.size(), 4u) << kLostMark;
-  std::cout << "copy tool: " << lines[2] << "\n";
-  EXPECT_EQ(lines[2].rfind("\t    FAILED (", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3], "Files copied: 0, failed: 1");
+  folder.WriteIni(Ini({"[Directories]", folder / "source=" + destination, "[Configuration]",
+                       "Parameters=@sourcedir @myDestinationdir"}));
+  ProgramEnd end = RunRow(folder);
+  ExpectLog(folder, end,
+            {"Quillory stand-in copy tool (not robocopy): copies a folder tree for tests",
+             "Command line: \"" + folder / "robocopy.exe\" \"" + folder / "source\" \"" +
+                 destination + "\"",
+             "\t    FAILED (3)\tdata.txt", "Files copied: 0, failed: 1"});
 }
 
 }  // namespace

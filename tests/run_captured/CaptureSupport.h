@@ -8,16 +8,26 @@
 #include "support/LogLinesVector.h"
 #include "support/TestSupport.h"
 
-// The command line that starts fixture NAME.exe from the bin folder.
-inline std::string Fixture(const std::string& name, const std::string& arguments = "") {
-  std::string line = "\"" + BinFolder() + name + ".exe\"";
-  return arguments.empty() ? line : line + " " + arguments;
-}
+// Ends every process started from this one when a call is still running
+// after `ms`, so that a command that would wait for ever fails its test
+// instead of holding it until CTest's timeout. It works through the pump of
+// RunCaptured: the timer's message is dispatched between two looks at the
+// child, which then has ended.
+class Watchdog {
+ public:
+  explicit Watchdog(DWORD ms);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
 
-// Runs a command through RunCaptured with a plain pump and returns its lines.
-inline std::vector<std::string> Capture(const std::string& commandLine) {
-  LogLines lines;
-  MessagePump pump;
-  RunCaptured(commandLine, lines, pump);
-  return ToVector(lines);
-}
+  // True when the limit passed and the children were ended.
+  bool Fired() const;
+
+ private:
+  UINT_PTR timer_;
+};
+
+// Runs a command through RunCaptured with a plain pump, under a watchdog of
+// four minutes (below CTest's five), and returns its lines; a failure when
+// the watchdog fired.
+std::vector<std::string> Capture(const std::string& commandLine);

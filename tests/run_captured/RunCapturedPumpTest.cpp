@@ -67,9 +67,10 @@ TEST(RunCapturedPump, DispatchesMessagesWhileTheCommandRuns) {
   // cmd takes away the first and the last quote of its command: a pair of
   // its own around the whole keeps those of the two program paths.
   std::string command =
-      "cmd /c \"" + Fixture("write_chunks", "out:early\\n sleep:300") + " & " +
-      Fixture("post_message", "window " + Number(reinterpret_cast<ULONG_PTR>(probe.Handle())) +
-                                  " " + Number(kProbe) + " 500") +
+      "cmd /c \"" + FixtureCommand("write_chunks", "out:early\\n sleep:300") + " & " +
+      FixtureCommand("post_message", "window " +
+                                         Number(reinterpret_cast<ULONG_PTR>(probe.Handle())) + " " +
+                                         Number(kProbe) + " 500") +
       "\"";
   RunCaptured(command, lines, pump);
   EXPECT_EQ(ToVector(lines), (Lines{"early", "posted", "done"}));
@@ -94,7 +95,7 @@ class WatchingPump : public MessagePump {
 TEST(RunCapturedPump, QuitDuringACommandMarksTerminatedAndTheCommandRunsToItsEnd) {
   LogLines lines;
   WatchingPump pump;
-  std::string command = Fixture(
+  std::string command = FixtureCommand(
       "post_message", "thread " + Number(GetCurrentThreadId()) + " " + Number(WM_QUIT) + " 500");
   RunCaptured(command, lines, pump);
   EXPECT_TRUE(pump.Terminated());
@@ -104,7 +105,7 @@ TEST(RunCapturedPump, QuitDuringACommandMarksTerminatedAndTheCommandRunsToItsEnd
 TEST(RunCapturedPump, ThreadMessagePostedDuringACommandIsTaken) {
   LogLines lines;
   WatchingPump pump;
-  std::string command = Fixture(
+  std::string command = FixtureCommand(
       "post_message", "thread " + Number(GetCurrentThreadId()) + " " + Number(kProbe) + " 200");
   RunCaptured(command, lines, pump);
   EXPECT_EQ(std::count(pump.seen.begin(), pump.seen.end(), kProbe), 1);

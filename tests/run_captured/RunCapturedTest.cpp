@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ TEST(RunCaptured, CapturesWhatChildrenWrite) {
   };
   for (const ChildCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Capture(Fixture("write_chunks", c.steps)), c.expected);
+    EXPECT_EQ(Capture(FixtureCommand("write_chunks", c.steps)), c.expected);
   }
 }
 
@@ -51,10 +52,7 @@ std::string NumberedLine(unsigned long i, size_t length) {
 
 TEST(RunCaptured, ManyLinesArriveCompleteAndInOrder) {
   const unsigned long count = 200000;
-  DWORD start = GetTickCount();
-  Lines lines = Capture(Fixture("write_lines", std::to_string(count) + " 64"));
-  DWORD elapsed = GetTickCount() - start;
-  std::printf("%lu lines of 64 bytes in %lu ms\n", count, static_cast<unsigned long>(elapsed));
+  Lines lines = Capture(FixtureCommand("write_lines", std::to_string(count) + " 64"));
   ASSERT_EQ(lines.size(), count);
   for (unsigned long i = 0; i < count; ++i) ASSERT_EQ(lines[i], NumberedLine(i, 62)) << i;
 }
@@ -76,30 +74,34 @@ TEST(RunCaptured, MissingProgramRaisesFileNotFoundAndAppendsNothing) {
 // Standard input is open and empty: a child reading it must see its end at
 // once, not wait for ever.
 TEST(RunCaptured, ChildReadingStdinSeesEndOfFile) {
-  EXPECT_EQ(Capture(Fixture("read_stdin", "10000")), Lines{"stdin: 0 bytes, end of file"});
+  EXPECT_EQ(Capture(FixtureCommand("read_stdin", "10000")), Lines{"stdin: 0 bytes, end of file"});
 }
 
+// cmd's pause reads standard input: open and empty, it ends at once. Were
+// it to wait, the watchdog of Capture would end it and fail the test.
 TEST(RunCaptured, PauseEndsByItself) {
-  DWORD start = GetTickCount();
-  Capture("cmd /c pause");
-  EXPECT_LT(GetTickCount() - start, 10000u);
+  EXPECT_EQ(Capture("cmd /c pause"), Lines{"Press any key to continue... "});
 }
 
 // 259 is STILL_ACTIVE: a child ending with it has still ended.
 TEST(RunCaptured, ChildEndingWithStillActiveCodeEndsTheCall) {
-  EXPECT_EQ(Capture(Fixture("exit_with", "259")), Lines{"exiting with 259"});
+  EXPECT_EQ(Capture(FixtureCommand("exit_with", "259")), Lines{"exiting with 259"});
 }
 
 // A grandchild that inherited the output pipe and outlives the child, slowly
-// or flooding the pipe, must not keep the call from returning.
+// or flooding the pipe, must not keep the call from returning: the call
+// returns, the pipe is closed, and the grandchild's next write fails.
 TEST(RunCaptured, GrandchildOutlivingTheChildDoesNotHoldTheCall) {
-  const char* timings[] = {"50 100", "1000000 0 500"};
+  const char* timings[] = {"90 1000", "1000000 0 500"};
   for (const char* timing : timings) {
     SCOPED_TRACE(timing);
-    DWORD start = GetTickCount();
-    Lines lines = Capture(Fixture("spawn_grandchild", timing));
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    ScratchFolder scratch;
+    const std::string report = scratch / "report.txt";
+    Lines lines = Capture(FixtureCommand("spawn_grandchild", report + " " + timing));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "parent: started grandchild"), lines.end());
+    std::optional<std::string> said;
+    EXPECT_TRUE(WaitUntil([&] { return (said = TryReadBytes(report)) && !said->empty(); }, 60000));
+    EXPECT_EQ(said.value_or("").rfind("write failed at line ", 0), 0u) << said.value_or("");
   }
 }
 
@@ -107,11 +109,11 @@ TEST(RunCaptured, LeavesNoHandleOpen) {
   // The first start and the first failed start make the system open handles
   // it keeps for the process (Wine: two after the first failed search for a
   // program); only what one call leaves behind counts.
-  Capture(Fixture("write_chunks", "out:warm\\n"));
+  Capture(FixtureCommand("write_chunks", "out:warm\\n"));
   EXPECT_THROW(Capture("quillory_no_such_program_4711.exe"), EOSError);
   size_t before = OpenHandleCount();
 
-  EXPECT_EQ(Capture(Fixture("write_chunks", "out:x\\n")), Lines{"x"});
+  EXPECT_EQ(Capture(FixtureCommand("write_chunks", "out:x\\n")), Lines{"x"});
   EXPECT_EQ(OpenHandleCount(), before) << "after a successful call";
 
   EXPECT_THROW(Capture("quillory_no_such_program_4711.exe"), EOSError);

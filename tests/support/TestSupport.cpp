@@ -55,9 +55,15 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
+  std::optional<std::string> bytes = TryReadBytes(path);
+  if (!bytes) throw std::runtime_error("cannot open " + path);
+  return *bytes;
+}
+
+std::optional<std::string> TryReadBytes(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   DWORD got = 0;
@@ -100,6 +106,11 @@ std::string BinFolder() {
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+std::string FixtureCommand(const std::string& name, const std::string& arguments) {
+  std::string line = "\"" + BinFolder() + name + ".exe\"";
+  return arguments.empty() ? line : line + " " + arguments;
+}
+
 ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -138,6 +149,15 @@ ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder
   return result;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start > ms) return false;
+    Sleep(20);
+  }
+}
+
 size_t OpenHandleCount() {
   size_t count = 0;
   for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
@@ -145,4 +165,37 @@ size_t OpenHandleCount() {
     if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
   }
   return count;
+}
+
+namespace {
+
+constexpr ULONGLONG kThirteenHours = 13ull * 3600 * 10000000;
+
+ULONGLONG AsNumber(const FILETIME& time) {
+  return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+bool LocalTimeIsUtcPlus13() {
+  FILETIME utc;
+  GetSystemTimeAsFileTime(&utc);
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  FILETIME localTime;
+  SystemTimeToFileTime(&local, &localTime);
+  // Within a minute: the two readings are a moment apart.
+  const LONGLONG difference = static_cast<LONGLONG>(AsNumber(localTime) - AsNumber(utc)) -
+                              static_cast<LONGLONG>(kThirteenHours);
+  return difference > -600000000LL && difference < 600000000LL;
+}
+
+SYSTEMTIME NowAtUtcPlus13() {
+  FILETIME utc;
+  GetSystemTimeAsFileTime(&utc);
+  const ULONGLONG shifted = AsNumber(utc) + kThirteenHours;
+  FILETIME time{static_cast<DWORD>(shifted), static_cast<DWORD>(shifted >> 32)};
+  SYSTEMTIME now;
+  FileTimeToSystemTime(&time, &now);
+  return now;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ class ScratchFolder {
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// The bytes of a file; nothing when it is missing or held without sharing.
+std::optional<std::string> TryReadBytes(const std::string& path);
 bool IsFolder(const std::string& path);
 // The names of the files (not folders) that match a pattern such as "C:\x\*.log".
 std::vector<std::string> FileNames(const std::string& pattern);
@@ -34,6 +38,8 @@ void CopyFileOrFail(const std::string& from, const std::string& to);
 // The folder of the running test program, ending in a backslash; the fixtures
 // and the program are built beside it.
 std::string BinFolder();
+// The command line that starts fixture NAME.exe from the bin folder.
+std::string FixtureCommand(const std::string& name, const std::string& arguments = "");
 
 // Runs a command line to its end and returns what it wrote to stdout and
 // stderr together. An empty folder means the caller's current folder.
@@ -42,6 +48,16 @@ struct ProcessResult {
   std::string output;
 };
 ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder = "");
+
+// Tests that need local time apart from UTC run with TZ=QLT-13 (see their
+// CMakeLists.txt): Wine takes the zone from TZ, and programs they start
+// inherit it. True when this process's local time is 13 hours ahead of UTC.
+bool LocalTimeIsUtcPlus13();
+// Now in that zone, reckoned from UTC time, not from the local time.
+SYSTEMTIME NowAtUtcPlus13();
+
+// Polls `condition` every 20 ms for up to `ms`; true once it held.
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms);
 
 // The number of handles open in this process, found by probing every handle
 // value: Wine's GetProcessHandleCount always answers 0.
