@@ -198,28 +198,60 @@ IDLE_SETTLE = 1.0
 IDLE_WINDOW = 10.0
 
 
+def quiet_window(bench, pid):
+    """CPU shares of the process and of the wineserver, and the process's
+    sleeps a second, over IDLE_WINDOW from IDLE_SETTLE on: past the child's
+    start, which costs what any start costs."""
+    time.sleep(IDLE_SETTLE)
+    start = time.monotonic(), cpu_seconds(pid), cpu_seconds(bench.server), sleeps(pid)
+    time.sleep(IDLE_WINDOW)
+    end = time.monotonic(), cpu_seconds(pid), cpu_seconds(bench.server), sleeps(pid)
+    wall = end[0] - start[0]
+    return tuple((e - s) / wall for s, e in zip(start[1:], end[1:]))
+
+
+def running(process, name):
+    """Wine's loader execs itself into the program, so the PID we started is
+    the process that runs it."""
+    with open("/proc/%d/cmdline" % process.pid, "rb") as cmdline:
+        if name.encode() not in cmdline.read():
+            sys.exit("bench: PID %d does not run %s" % (process.pid, name))
+
+
 def idle_once(bench, variant):
     child_ms = int((IDLE_SETTLE + IDLE_WINDOW + 1.5) * 1000)
     process = wine([bench.exe("capture_bench.exe"), "idle", variant, str(child_ms)])
     if process.stdout.readline().strip() != "waiting":
         sys.exit("bench: idle %s did not start" % variant)
-    # Wine's loader execs itself into the program, so the PID we started is
-    # the process that runs capture_bench.exe.
-    with open("/proc/%d/cmdline" % process.pid, "rb") as cmdline:
-        if b"capture_bench" not in cmdline.read():
-            sys.exit("bench: PID %d does not run capture_bench.exe" % process.pid)
-    # Past the child's start, which costs what any start costs.
-    time.sleep(IDLE_SETTLE)
-    start = (time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server),
-             sleeps(process.pid))
-    time.sleep(IDLE_WINDOW)
-    end = (time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server),
-           sleeps(process.pid))
+    running(process, "capture_bench.exe")
+    shares = quiet_window(bench, process.pid)
     out, _ = process.communicate(timeout=60)
     if process.returncode != 0 or not out.startswith("done"):
         sys.exit("bench: idle %s failed: %s" % (variant, out.strip()))
-    wall = end[0] - start[0]
-    return tuple((e - s) / wall for s, e in zip(start[1:], end[1:]))
+    return shares
+
+
+def program_idle_once(bench):
+    """The same for Quillory.exe, whose one command is the silent child; the
+    program starts in well under the settling time."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-")
+    try:
+        shutil.copy(bench.exe("Quillory.exe"), folder)
+        shutil.copy(bench.exe("bench_sleeper.exe"), folder)
+        child_ms = int((2 * IDLE_SETTLE + IDLE_WINDOW + 1.5) * 1000)
+        with open(os.path.join(folder, "system.ini"), "w", newline="\r\n") as ini:
+            ini.write("[ExecuteBefore]\nWait=bench_sleeper.exe %d\n" % child_ms)
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        time.sleep(IDLE_SETTLE)
+        running(process, "Quillory.exe")
+        shares = quiet_window(bench, process.pid)
+        code, _, _ = wait_with_rusage(process, 60)
+        if code != 0 or log_line_count(folder) != 0:
+            sys.exit("bench: idle Quillory.exe did not end with an empty log")
+        return shares
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def sleeps(pid):
@@ -241,10 +273,11 @@ def sleeps(pid):
 
 
 def measure_idle(bench):
-    shares = {variant: [] for variant in IDLE_VARIANTS}
+    shares = {variant: [] for variant in IDLE_VARIANTS + ["program"]}
     for _ in range(bench.repeats):
-        for variant in shares:
+        for variant in IDLE_VARIANTS:
             shares[variant].append(idle_once(bench, variant))
+        shares["program"].append(program_idle_once(bench))
     return {
         variant: (median(p + s for p, s, _ in values), median(p for p, _, _ in values),
                   median(s for _, s, _ in values), median(w for _, _, w in values))
@@ -468,16 +501,17 @@ def build_table(bench):
     idle = measure_idle(bench)
     labels = {
         "runcaptured": "RunCaptured",
+        "program": "Quillory.exe, whose one command is the silent child",
         "poll1000": "Polling loop, pause growing to 1 s (reference)",
         "poll16": "Polling loop, pause growing to 16 ms, the loop before (reference)",
         "firstform": "First form of the loop (reference)",
         "blocking": "Blocking reader: no wake at all, the platform's floor (reference)",
     }
-    for variant in IDLE_VARIANTS:
+    for variant in IDLE_VARIANTS[:1] + ["program"] + IDLE_VARIANTS[1:]:
         label = labels[variant]
         total, program, server, wakes = idle[variant]
         target, ok = ("", None)
-        if variant == "runcaptured":
+        if variant in ("runcaptured", "program"):
             target, ok = "<= %g %%" % (100 * IDLE_TARGET), total <= IDLE_TARGET
         rows.append(("Idle cost, %g s on a silent child" % IDLE_WINDOW, label,
                      "program %.2f %% + wineserver %.2f %%; the program sleeps %.1f times a "
@@ -603,9 +637,11 @@ def markdown(rows, facts, repeats, started, load):
         "`capture_bench.exe` and of this prefix's wineserver, over %g s while the capture "
         "waits on `bench_sleeper.exe` (from %g s after the child's start), as a share of one "
         "core. The blocking reader never wakes while the child is silent: what is left is "
-        "the platform's own cost. How often the program goes to sleep (the voluntary "
-        "context switches of its threads, from /proc) counts its wakes, which CPU time, in "
-        "10 ms ticks, hides when they are few." % (IDLE_WINDOW, IDLE_SETTLE),
+        "the platform's own cost. `Quillory.exe` itself is measured the same way, with one "
+        "command, `bench_sleeper.exe`, in its system.ini, from %g s after its start. How "
+        "often the program goes to sleep (the voluntary context switches of its threads, "
+        "from /proc) counts its wakes, which CPU time, in 10 ms ticks, hides when they are "
+        "few." % (IDLE_WINDOW, IDLE_SETTLE, 2 * IDLE_SETTLE),
         "- Growth: whole runs of `Quillory.exe` in a fresh program folder whose robocopy.exe "
         "is `bench_lines.exe`; wall time from process start to exit; each run's log is "
         "checked to hold all lines. Cost per line: (run time - empty run time of the same "
