@@ -54,8 +54,7 @@ TEST(RunCapturedEnd, GrandchildFloodingPastTheEndLeavesItsLinesWholeAndInOrder) 
   EXPECT_EQ(next.rfind(fromGrandchild.back(), 0), 0u) << fromGrandchild.back();
 }
 
-// The processes in the job, from its list of process ids: Wine's count of
-// active processes misses some ends.
+// The processes in the job now, from the list of their ids.
 DWORD ProcessesInJob(HANDLE job) {
   struct {
     JOBOBJECT_BASIC_PROCESS_ID_LIST list;
