@@ -13,6 +13,7 @@
 #include "bench/BenchLines.h"
 #include "bench/BlockingReader.h"
 #include "bench/ChildProcess.h"
+#include "bench/PollingLoop.h"
 #include "bench/ReferenceLoop.h"
 #include "run/RunCaptured.h"
 #include "win/Exceptions.h"
@@ -31,6 +32,10 @@ void Capture(const std::string& variant, const std::string& commandLine, LogLine
   MessagePump pump;
   if (variant == "runcaptured") {
     RunCaptured(commandLine, lines, pump);
+  } else if (variant == "poll16") {
+    RunCapturedPolling(commandLine, lines, pump, 16);
+  } else if (variant == "poll1000") {
+    RunCapturedPolling(commandLine, lines, pump, 1000);
   } else if (variant == "firstform") {
     RunCapturedFirstForm(commandLine, lines, pump);
   } else if (variant == "blocking") {

@@ -11,14 +11,18 @@ its wineserver running inside a display.
 """
 
 import argparse
+import ctypes
 import datetime
 import os
 import platform
+import select
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -67,21 +71,83 @@ def wine(args, cwd=None, stdout=subprocess.PIPE):
                             stdin=subprocess.DEVNULL, text=True)
 
 
-def wait_with_rusage(process, timeout):
-    """Waits for the process; returns (exit code, peak resident bytes) or
-    (None, None) after killing it when it overruns."""
+class LogWatch:
+    """When the program writes its log, seen from outside: inotify events of
+    the Logs folder, timed as they arrive. Python's library has no inotify,
+    so it is reached through the C library."""
+
+    IN_CLOSE_WRITE, IN_OPEN, IN_CREATE = 0x8, 0x20, 0x100
+    HEADER = struct.Struct("iIII")
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        mask = self.IN_CREATE | self.IN_OPEN | self.IN_CLOSE_WRITE
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), mask) < 0:
+            raise OSError(ctypes.get_errno(), "inotify on %s" % folder)
+        self.opened = None
+        self.closed = None
+
+    def fileno(self):
+        return self.fd
+
+    def take(self, now):
+        """Reads the waiting events: the first opening of a log and its last
+        close after writing."""
+        try:
+            data = os.read(self.fd, 65536)
+        except BlockingIOError:
+            return
+        at = 0
+        while at < len(data):
+            _, mask, _, length = self.HEADER.unpack_from(data, at)
+            name = data[at + self.HEADER.size:at + self.HEADER.size + length].rstrip(b"\0")
+            at += self.HEADER.size + length
+            if not name.endswith(b".log"):
+                continue
+            if mask & (self.IN_CREATE | self.IN_OPEN) and self.opened is None:
+                self.opened = now
+            if mask & self.IN_CLOSE_WRITE:
+                self.closed = now
+
+    def close(self):
+        os.close(self.fd)
+
+
+def wait_with_rusage(process, timeout, watch=None):
+    """Waits for the process; returns (exit code, peak resident bytes, Unix
+    time of its end in ns) or (None, None, None) after killing it when it
+    overruns. A pidfd wakes the wait at the very end, where a polling wait
+    would add up to its interval; the events of `watch` are taken meanwhile."""
     deadline = time.monotonic() + timeout
-    while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-        if pid == process.pid:
-            process.returncode = os.waitstatus_to_exitcode(status)
-            return process.returncode, usage.ru_maxrss * 1024
-        if time.monotonic() > deadline:
-            process.kill()
-            os.wait4(process.pid, 0)
-            process.returncode = -9
-            return None, None
-        time.sleep(0.005)
+    pidfd = os.pidfd_open(process.pid)
+    try:
+        poller = select.poll()
+        poller.register(pidfd, select.POLLIN)
+        if watch is not None:
+            poller.register(watch.fileno(), select.POLLIN)
+        ended = None
+        while ended is None:
+            left = deadline - time.monotonic()
+            events = poller.poll(left * 1000) if left > 0 else []
+            now = time.time_ns()
+            if not events:
+                process.kill()
+                os.wait4(process.pid, 0)
+                process.returncode = -9
+                return None, None, None
+            for fd, _ in events:
+                if fd == pidfd:
+                    ended = now
+                else:
+                    watch.take(now)
+        if watch is not None:
+            watch.take(time.time_ns())
+    finally:
+        os.close(pidfd)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return process.returncode, usage.ru_maxrss * 1024, ended
 
 
 def median(values):
@@ -97,7 +163,12 @@ def paired(numerators, denominators):
 # --- capture throughput ---------------------------------------------------
 
 CAPTURE_LINES = 100_000
-VARIANTS = ["blocking", "runcaptured", "firstform", "file"]
+VARIANTS = ["blocking", "runcaptured", "poll1000", "firstform", "file"]
+IDLE_VARIANTS = ["runcaptured", "poll1000", "poll16", "firstform", "blocking"]
+# At least the blocking reader's throughput.
+CAPTURE_TARGET = 1.0
+# Share of one core while a command prints nothing.
+IDLE_TARGET = 0.01
 
 
 def capture_once(bench, variant, lines):
@@ -123,7 +194,28 @@ def measure_capture(bench):
 # --- idle cost --------------------------------------------------------------
 
 IDLE_SETTLE = 1.0
-IDLE_WINDOW = 5.0
+# Long enough that one clock tick of CPU time (10 ms) is 0.1 % of it.
+IDLE_WINDOW = 10.0
+
+
+def quiet_window(bench, pid):
+    """CPU shares of the process and of the wineserver, and the process's
+    sleeps a second, over IDLE_WINDOW from IDLE_SETTLE on: past the child's
+    start, which costs what any start costs."""
+    time.sleep(IDLE_SETTLE)
+    start = time.monotonic(), cpu_seconds(pid), cpu_seconds(bench.server), sleeps(pid)
+    time.sleep(IDLE_WINDOW)
+    end = time.monotonic(), cpu_seconds(pid), cpu_seconds(bench.server), sleeps(pid)
+    wall = end[0] - start[0]
+    return tuple((e - s) / wall for s, e in zip(start[1:], end[1:]))
+
+
+def running(process, name):
+    """Wine's loader execs itself into the program, so the PID we started is
+    the process that runs it."""
+    with open("/proc/%d/cmdline" % process.pid, "rb") as cmdline:
+        if name.encode() not in cmdline.read():
+            sys.exit("bench: PID %d does not run %s" % (process.pid, name))
 
 
 def idle_once(bench, variant):
@@ -131,31 +223,64 @@ def idle_once(bench, variant):
     process = wine([bench.exe("capture_bench.exe"), "idle", variant, str(child_ms)])
     if process.stdout.readline().strip() != "waiting":
         sys.exit("bench: idle %s did not start" % variant)
-    # Wine's loader execs itself into the program, so the PID we started is
-    # the process that runs capture_bench.exe.
-    with open("/proc/%d/cmdline" % process.pid, "rb") as cmdline:
-        if b"capture_bench" not in cmdline.read():
-            sys.exit("bench: PID %d does not run capture_bench.exe" % process.pid)
-    # Past the child's start, which costs what any start costs.
-    time.sleep(IDLE_SETTLE)
-    start = time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server)
-    time.sleep(IDLE_WINDOW)
-    end = time.monotonic(), cpu_seconds(process.pid), cpu_seconds(bench.server)
+    running(process, "capture_bench.exe")
+    shares = quiet_window(bench, process.pid)
     out, _ = process.communicate(timeout=60)
     if process.returncode != 0 or not out.startswith("done"):
         sys.exit("bench: idle %s failed: %s" % (variant, out.strip()))
-    wall = end[0] - start[0]
-    return (end[1] - start[1]) / wall, (end[2] - start[2]) / wall
+    return shares
+
+
+def program_idle_once(bench):
+    """The same for Quillory.exe, whose one command is the silent child; the
+    program starts in well under the settling time."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-")
+    try:
+        shutil.copy(bench.exe("Quillory.exe"), folder)
+        shutil.copy(bench.exe("bench_sleeper.exe"), folder)
+        child_ms = int((2 * IDLE_SETTLE + IDLE_WINDOW + 1.5) * 1000)
+        with open(os.path.join(folder, "system.ini"), "w", newline="\r\n") as ini:
+            ini.write("[ExecuteBefore]\nWait=bench_sleeper.exe %d\n" % child_ms)
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        time.sleep(IDLE_SETTLE)
+        running(process, "Quillory.exe")
+        shares = quiet_window(bench, process.pid)
+        code, _, _ = wait_with_rusage(process, 60)
+        if code != 0 or log_line_count(folder) != 0:
+            sys.exit("bench: idle Quillory.exe did not end with an empty log")
+        return shares
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def sleeps(pid):
+    """How often the threads of a process have gone to sleep so far (their
+    voluntary context switches): every wake-up of a wait, and every call
+    into the Wine server, which waits for its answer, counts once. CPU time
+    comes in 10 ms ticks and hides a few wakes a second; this count does
+    not."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            continue
+    return total
 
 
 def measure_idle(bench):
-    shares = {variant: [] for variant in ("runcaptured", "firstform")}
+    shares = {variant: [] for variant in IDLE_VARIANTS + ["program"]}
     for _ in range(bench.repeats):
-        for variant in shares:
+        for variant in IDLE_VARIANTS:
             shares[variant].append(idle_once(bench, variant))
+        shares["program"].append(program_idle_once(bench))
     return {
-        variant: (median(p + s for p, s in values), median(p for p, _ in values),
-                  median(s for _, s in values))
+        variant: (median(p + s for p, s, _ in values), median(p for p, _, _ in values),
+                  median(s for _, s, _ in values), median(w for _, _, w in values))
         for variant, values in shares.items()
     }
 
@@ -163,6 +288,12 @@ def measure_idle(bench):
 # --- whole runs of the program ------------------------------------------------
 
 GROWTH_LINES = [0, 20_000, 200_000]
+# What the program does after the run (the last output, the log, the window
+# and its end) may grow with the output only this much.
+END_TO_EXIT_LIMIT = 1.1
+# The end of a run takes some 50 ms, and one run's end can be a third off
+# another's on a busy machine: its ratio wants more rounds than the others.
+GROWTH_ROUNDS = 15
 
 
 def program_folder(bench, copy_lines):
@@ -193,27 +324,49 @@ def log_line_count(folder):
         return log.read().count(b"\r\n")
 
 
+def copy_tool_end(folder):
+    """The Unix time in ns at which the copy tool printed its last line, from
+    the file it leaves in its destination; None when there is none."""
+    try:
+        with open(os.path.join(folder, "target", "bench_lines.end")) as end:
+            return int(end.read())
+    except (OSError, ValueError):
+        return None
+
+
 def program_run(bench, copy_lines, timeout=900):
     """One whole run in a fresh program folder: (seconds, peak bytes, lines
-    in its log), or None when it did not end by itself with one log."""
+    in its log, the end as (copy tool's end to exit, the log's writing), in
+    seconds), or None when it did not end by itself with one log."""
     folder = program_folder(bench, copy_lines)
+    # Made beforehand, as any run after the first finds it, so that it can be
+    # watched from the start.
+    os.mkdir(os.path.join(folder, "Logs"))
+    watch = LogWatch(os.path.join(folder, "Logs"))
     try:
         start = time.monotonic()
         process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
                        stdout=subprocess.DEVNULL)
-        code, peak = wait_with_rusage(process, timeout)
+        code, peak, ended = wait_with_rusage(process, timeout, watch)
         seconds = time.monotonic() - start
         lines = log_line_count(folder)
         if code != 0 or lines != (copy_lines or 0):
             return None
-        return seconds, peak, lines
+        copy_end = copy_tool_end(folder)
+        if not copy_lines:
+            return seconds, peak, lines, None
+        if copy_end is None or watch.opened is None or watch.closed is None:
+            return None
+        return seconds, peak, lines, ((ended - copy_end) / 1e9,
+                                      (watch.closed - watch.opened) / 1e9)
     finally:
+        watch.close()
         shutil.rmtree(folder, ignore_errors=True)
 
 
 def measure_growth(bench):
     runs = {lines: [] for lines in GROWTH_LINES}
-    for _ in range(bench.repeats):
+    for _ in range(max(bench.repeats, GROWTH_ROUNDS)):
         for lines in GROWTH_LINES:
             runs[lines].append(program_run(bench, lines))
     if any(run is None for values in runs.values() for run in values):
@@ -226,7 +379,16 @@ def measure_growth(bench):
     }
     growth = paired(per_line[GROWTH_LINES[2]], per_line[GROWTH_LINES[1]])
     peak = {lines: max(run[1] for run in values) for lines, values in runs.items()}
-    return seconds, {lines: median(values) for lines, values in per_line.items()}, growth, peak
+    # Writing the log grows with the output by its nature; the rest of the
+    # program's end must not.
+    whole = {lines: [run[3][0] for run in runs[lines]] for lines in GROWTH_LINES[1:]}
+    log = {lines: [run[3][1] for run in runs[lines]] for lines in GROWTH_LINES[1:]}
+    rest = {lines: [w - l for w, l in zip(whole[lines], log[lines])] for lines in GROWTH_LINES[1:]}
+    end_to_exit = ({lines: (median(rest[lines]), median(whole[lines]), median(log[lines]))
+                    for lines in GROWTH_LINES[1:]},
+                   paired(rest[GROWTH_LINES[2]], rest[GROWTH_LINES[1]]))
+    return (seconds, {lines: median(values) for lines, values in per_line.items()}, growth, peak,
+            end_to_exit)
 
 
 # --- the view after an error end ----------------------------------------------
@@ -276,7 +438,7 @@ STARTUP_RUNS = 31
 def timed_start(bench, folder, exe):
     start = time.monotonic()
     process = wine([exe], cwd=folder, stdout=subprocess.DEVNULL)
-    code, _ = wait_with_rusage(process, 120)
+    code, _, _ = wait_with_rusage(process, 120)
     return time.monotonic() - start if code == 0 else None
 
 
@@ -319,7 +481,8 @@ def build_table(bench):
     megabytes = CAPTURE_LINES * LINE_BYTES / 1e6
     names = {
         "blocking": "Blocking reader, own thread, 64 KiB pipe (baseline)",
-        "runcaptured": "RunCaptured",
+        "runcaptured": "RunCaptured: one overlapped read always pending, no timeout",
+        "poll1000": "Polling loop, pause growing to 1 s while nothing arrives (reference)",
         "firstform": "First form of the loop: default pipe, Sleep(1) every pass (reference)",
         "file": "Child writes to a file through cmd redirection (for scale)",
     }
@@ -328,7 +491,7 @@ def build_table(bench):
         spread = "%.2f-%.2f" % (min(capture_all[variant]), max(capture_all[variant]))
         target, ok = ("", None)
         if variant == "runcaptured":
-            target, ok = ">= 0.85", ratio >= 0.85
+            target, ok = ">= %.1f" % CAPTURE_TARGET, ratio >= CAPTURE_TARGET
         rows.append(("Capture throughput, 100,000 lines of 64 B", names[variant],
                      "%.2f s (runs %s s), %.2f MB/s" % (capture[variant], spread,
                                                           megabytes / capture[variant]),
@@ -336,12 +499,23 @@ def build_table(bench):
                      "" if ok is None else verdict(ok)))
 
     idle = measure_idle(bench)
-    for variant, label in (("runcaptured", "RunCaptured"),
-                           ("firstform", "First form of the loop (reference)")):
-        total, program, server = idle[variant]
-        target, ok = ("<= 3 %", total <= 0.03) if variant == "runcaptured" else ("", None)
+    labels = {
+        "runcaptured": "RunCaptured",
+        "program": "Quillory.exe, whose one command is the silent child",
+        "poll1000": "Polling loop, pause growing to 1 s (reference)",
+        "poll16": "Polling loop, pause growing to 16 ms, the loop before (reference)",
+        "firstform": "First form of the loop (reference)",
+        "blocking": "Blocking reader: no wake at all, the platform's floor (reference)",
+    }
+    for variant in IDLE_VARIANTS[:1] + ["program"] + IDLE_VARIANTS[1:]:
+        label = labels[variant]
+        total, program, server, wakes = idle[variant]
+        target, ok = ("", None)
+        if variant in ("runcaptured", "program"):
+            target, ok = "<= %g %%" % (100 * IDLE_TARGET), total <= IDLE_TARGET
         rows.append(("Idle cost, %g s on a silent child" % IDLE_WINDOW, label,
-                     "program %.2f %% + wineserver %.2f %%" % (100 * program, 100 * server),
+                     "program %.2f %% + wineserver %.2f %%; the program sleeps %.1f times a "
+                     "second" % (100 * program, 100 * server, wakes),
                      "%.2f %% of one core" % (100 * total), target,
                      "" if ok is None else verdict(ok)))
 
@@ -350,7 +524,7 @@ def build_table(bench):
         rows.append(("Growth, whole runs", "Quillory.exe with a copy tool of 20,000 and "
                      "200,000 lines", "no complete run with its log", "", "", "MISSED"))
     else:
-        seconds, per_line, ratio, peak = growth
+        seconds, per_line, ratio, peak, (to_exit, to_exit_ratio) = growth
         rows.append(("Growth, whole runs", "Empty copy run (fixed cost, subtracted below)",
                      "%.2f s" % seconds[0], "", "", ""))
         rows.append(("Growth, whole runs", "Copy tool prints 20,000 lines (baseline)",
@@ -370,6 +544,18 @@ def build_table(bench):
                          "%.1f MB peak (output %.1f MB)" % (peak[n] / 1e6, n * LINE_BYTES / 1e6),
                          "%.2f x limit (3 x output + 30 MB)" % (peak[n] / limit), "<= 1.0",
                          verdict(peak[n] <= limit)))
+        after = "After a complete run: copy tool's end to exit, less the log's writing"
+
+        def ending(n):
+            rest, whole, log = to_exit[n]
+            return "%.1f ms (%.1f ms in all, the log written in %.1f ms)" % (
+                1000 * rest, 1000 * whole, 1000 * log)
+
+        rows.append((after, "Copy tool prints 20,000 lines (baseline)", ending(20_000),
+                     "1.00 x baseline", "", ""))
+        rows.append((after, "Copy tool prints 200,000 lines", ending(200_000),
+                     "%.2f x baseline" % to_exit_ratio, "<= %g" % END_TO_EXIT_LIMIT,
+                     verdict(to_exit_ratio <= END_TO_EXIT_LIMIT)))
 
     error_end = measure_error_end(bench)
     if error_end is None:
@@ -433,25 +619,43 @@ def markdown(rows, facts, repeats, started, load):
         "# Performance",
         "",
         "Written by `scripts/bench.sh`; rerun it to refresh this page. Every case runs %d "
-        "times (start-up: %d), in rounds: each round runs every case once, side by side. A "
-        "ratio is the median over the rounds of the ratio within a round, so that a busy "
-        "spell of the machine, which slows both sides of a pair alike, cancels out. Times "
-        "and CPU shares are medians; peak memory is the largest of the runs."
-        % (repeats, STARTUP_RUNS),
+        "times (whole runs: %d, start-up: %d), in rounds: each round runs every case once, "
+        "side by side. A ratio is the median over the rounds of the ratio within a round, so "
+        "that a busy spell of the machine, which slows both sides of a pair alike, cancels "
+        "out. Times and CPU shares are medians; peak memory is the largest of the runs."
+        % (repeats, max(repeats, GROWTH_ROUNDS), STARTUP_RUNS),
         "",
         "- Capture throughput: `capture_bench.exe` times one capture of `bench_lines.exe`, "
         "which prints 100,000 numbered lines of 64 bytes, one WriteFile per line; every "
         "capture is checked to hold each line once, in order. Ratio: the baseline's time "
-        "over the case's time, in one round.",
+        "over the case's time, in one round. `RunCaptured` reads a named pipe with one "
+        "overlapped read always pending and waits, with no timeout, for that read, the "
+        "child's end or a message; the polling loop is the other way to a quiet idle: an "
+        "anonymous pipe, a look before every read, and a pause that grows while nothing "
+        "arrives.",
         "- Idle cost: user and system CPU, from /proc, of the Wine process that runs "
         "`capture_bench.exe` and of this prefix's wineserver, over %g s while the capture "
         "waits on `bench_sleeper.exe` (from %g s after the child's start), as a share of one "
-        "core." % (IDLE_WINDOW, IDLE_SETTLE),
+        "core. The blocking reader never wakes while the child is silent: what is left is "
+        "the platform's own cost. `Quillory.exe` itself is measured the same way, with one "
+        "command, `bench_sleeper.exe`, in its system.ini, from %g s after its start. How "
+        "often the program goes to sleep (the voluntary context switches of its threads, "
+        "from /proc) counts its wakes, which CPU time, in 10 ms ticks, hides when they are "
+        "few." % (IDLE_WINDOW, IDLE_SETTLE, 2 * IDLE_SETTLE),
         "- Growth: whole runs of `Quillory.exe` in a fresh program folder whose robocopy.exe "
         "is `bench_lines.exe`; wall time from process start to exit; each run's log is "
         "checked to hold all lines. Cost per line: (run time - empty run time of the same "
         "round) / lines. Peak memory: the peak resident size of the Wine process (wait4), "
         "against 3 x output + 30 MB.",
+        "- After a complete run: from the moment the copy tool printed its last line to the "
+        "program's exit, which covers the rest of the output, the log, the window and the "
+        "end, less the time the log file took to write (from its opening to its closing "
+        "after the write, seen through inotify on the Logs folder), which grows with the "
+        "output by its nature. `bench_lines.exe` writes its moment, from the system's "
+        "precise clock (under Wine the Linux real-time clock), into `bench_lines.end` in its "
+        "destination; the exit is seen through a pidfd of the Wine process. The same runs "
+        "as the growth rows, with the Logs folder made beforehand so that it can be "
+        "watched; ratio: 200,000 lines against 20,000 in one round.",
         "- View after an error end: a run prints %s lines, then meets a program that does "
         "not exist; `error_end_bench.exe` dismisses the error box and waits until the "
         "window is visible with the whole text in its view. \"At once\" is taken as at "
@@ -469,10 +673,31 @@ def markdown(rows, facts, repeats, started, load):
         "",
     ] + ["- %s: %s" % fact for fact in facts] + [
         "- Date: %s" % started,
-        "- Load average before and after: %s" % load,
+        "- Load average (1 min) during the run: %s" % load,
         "",
     ]
     return "\n".join(text)
+
+
+class LoadSampler(threading.Thread):
+    """The machine's 1-minute load average every few seconds while the bench
+    runs: the figures are only as good as the machine was quiet."""
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        self.samples = [os.getloadavg()[0]]
+        self.stopped = threading.Event()
+
+    def run(self):
+        while not self.stopped.wait(5):
+            self.samples.append(os.getloadavg()[0])
+
+    def summary(self):
+        self.stopped.set()
+        self.join()
+        self.samples.append(os.getloadavg()[0])
+        return "min %.2f, median %.2f, max %.2f (%d samples)" % (
+            min(self.samples), median(self.samples), max(self.samples), len(self.samples))
 
 
 def main():
@@ -484,9 +709,10 @@ def main():
 
     bench = Bench(args.build, args.repeats)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    load_before = os.getloadavg()[0]
+    load = LoadSampler()
+    load.start()
     rows, _ = build_table(bench)
-    load = "%.2f, %.2f" % (load_before, os.getloadavg()[0])
+    load = load.summary()
     page = markdown(rows, machine(), args.repeats, started, load)
     with open(args.out, "w") as out:
         out.write(page)

@@ -2,21 +2,18 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
+#include "run/OutputPipe.h"
 #include "run/PipeReader.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
 
 namespace {
 
-// A copy tool prints faster than a polling reader takes it in; a larger pipe
-// keeps it from waiting on every write between two looks.
+// A copy tool prints in bursts; a larger pipe keeps it from waiting on every
+// write while the program is busy with what came before.
 constexpr DWORD kOutputPipeSize = 64 * 1024;
-// The longest pause between two looks at a silent child: short enough that
-// the program stays responsive, long enough to cost next to nothing.
-constexpr DWORD kLongestPause = 16;
 
 // The program's own end must not reach the child: an inherited copy of the
 // input pipe's write end keeps the child's stdin from ever reaching its end,
@@ -41,11 +38,21 @@ STARTUPINFOA HiddenChildStartup(HANDLE input, HANDLE output) {
   return startup;
 }
 
-// Waits until the child ends, a message arrives, or `pause` ms have passed.
+// Waits until the child ends, output arrives or a message comes, with no
+// timeout: a silent child costs nothing while it runs. True when the child
+// has ended: it comes first in the list, so its end wins over data that
+// arrived at the same time. The end is taken from the handle, not from the
+// status: a child may end with exit code 259, which reads as STILL_ACTIVE.
 // MWMO_INPUTAVAILABLE: also wake for messages already in the queue that an
-// earlier look saw but did not take.
-void Pause(HANDLE process, DWORD pause) {
-  MsgWaitForMultipleObjectsEx(1, &process, pause, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+// earlier look saw but did not take. A failed wait raises, as a failed
+// status query does: without it the end could not be seen.
+bool WaitForAnything(HANDLE process, const PipeReader& reader) {
+  const HANDLE events[] = {process, reader.ReadDone()};
+  const DWORD count = reader.Reading() ? 2 : 1;
+  const DWORD woke =
+      MsgWaitForMultipleObjectsEx(count, events, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (woke == WAIT_FAILED) RaiseLastOSError();
+  return woke == WAIT_OBJECT_0;
 }
 
 }  // namespace
@@ -54,19 +61,20 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   pump.ProcessMessages();
 
   // Declared so that leaving this function closes them in this order: thread,
-  // process, input read end, output write end, output read end, input write end.
+  // process, the reader (its pending read ended first), input read end,
+  // output write end, output read end, input write end.
   OwnedHandle inputWrite;
-  OwnedHandle outputRead;
-  OwnedHandle outputWrite;
+  OutputPipe output;
   OwnedHandle inputRead;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   if (!CreatePipe(inputRead.Put(), inputWrite.Put(), &inheritable, 0)) RaiseLastOSError();
-  if (!CreatePipe(outputRead.Put(), outputWrite.Put(), &inheritable, kOutputPipeSize))
-    RaiseLastOSError();
+  output = CreateOutputPipe(kOutputPipeSize);
   KeepFromChild(inputWrite);
-  KeepFromChild(outputRead);
+  // Made before the start, so that once the child runs nothing but the status
+  // query can fail.
+  PipeReader reader(output.read.Get());
 
-  STARTUPINFOA startup = HiddenChildStartup(inputRead.Get(), outputWrite.Get());
+  STARTUPINFOA startup = HiddenChildStartup(inputRead.Get(), output.write.Get());
   // CreateProcessA may write into the command line, so it gets a copy it owns.
   std::string writableLine = commandLine;
   PROCESS_INFORMATION started{};
@@ -79,24 +87,16 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   // child that reads stdin its end of file at once.
   inputWrite.Reset();
 
-  PipeReader reader(outputRead.Get());
-  DWORD pause = 0;
+  reader.Start();
   for (;;) {
     DWORD status = 0;
     if (!GetExitCodeProcess(process.Get(), &status)) RaiseLastOSError();
-    // The end is taken from the handle, not from the status: a child may end
-    // with exit code 259, which reads as STILL_ACTIVE.
-    if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) {
+    if (WaitForAnything(process.Get(), reader)) {
       reader.DrainWaiting(lines);
       pump.ProcessMessages();
       break;
     }
-    if (reader.ReadWaiting(lines) > 0) {
-      pause = 0;
-    } else {
-      pause = pause == 0 ? 1 : std::min(pause * 2, kLongestPause);
-      Pause(process.Get(), pause);
-    }
+    reader.TakeCompleted(lines);
     pump.ProcessMessages();
   }
   reader.Finish(lines);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bench command: builds the benchmarks into their own tree, runs them
 # under Wine, prints the table and writes it to docs/performance.md.
-# Not part of the tests: it takes several minutes and wants a quiet machine.
+# Not part of the tests: it takes about 20 minutes and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh" python3

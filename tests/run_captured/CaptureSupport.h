@@ -11,8 +11,8 @@
 // Ends every process started from this one when a call is still running
 // after `ms`, so that a command that would wait for ever fails its test
 // instead of holding it until CTest's timeout. It works through the pump of
-// RunCaptured: the timer's message is dispatched between two looks at the
-// child, which then has ended.
+// RunCaptured: the timer's message wakes its wait and is dispatched there,
+// and the next look finds the child ended.
 class Watchdog {
  public:
   explicit Watchdog(DWORD ms);

@@ -23,7 +23,7 @@ struct ChildCase {
 };
 
 // write_chunks makes one WriteFile per step; a sleep of 300 ms between two
-// steps puts them into two reads, far above the longest pause between looks.
+// steps puts them into two reads.
 TEST(RunCaptured, CapturesWhatChildrenWrite) {
   const ChildCase cases[] = {
       {"stdout and stderr in write order",
