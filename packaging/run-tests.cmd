@@ -1,6 +1,7 @@
 @echo off
 rem Quillory's tests on Windows: runs every test program of this folder, one
-rem after the other, and ends with one line that sums them up.
+rem after the other, each of its tests in a process of its own, and ends with
+rem one line that sums them up.
 rem   run-tests.cmd [GOOGLETEST FLAGS]
 rem for example run-tests.cmd --gtest_filter=Lifecycle.* to run some again.
 rem To send us the output: run-tests.cmd > results.txt 2>&1
@@ -44,9 +45,10 @@ exit /b 0
 echo run-tests: FAILED
 exit /b 1
 
-rem One test program: its own output, then a line with its counts. A program
-rem that ends without its counts, or with an exit code that its counts do not
-rem explain, is unfinished.
+rem One test program: a line for each test as it starts and one with its
+rem result, then a line with the program's counts. A program that ends
+rem without its counts, or with an exit code that its counts do not explain,
+rem is unfinished.
 :run
 set /a programs+=1
 set tally=%~1.tally
