@@ -49,17 +49,6 @@ std::string ErrorBox(DWORD code) {
   return "Systemfehler.  Code: " + std::to_string(code) + ".\r\n" + SystemErrorText(code) + ".";
 }
 
-// What cmd's pause prints when its input is empty: Wine's and an English
-// Windows' text; on a Windows in another language, whose text the tests do
-// not hold, what cmd prints for the test itself.
-std::string PauseText() {
-  if (UnderWine()) return "Press any key to continue... ";
-  if (WindowsInEnglish()) return "Press any key to continue . . . ";
-  std::string said = RunToEnd("cmd /c pause").output;
-  while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
-  return said;
-}
-
 const CommandCase kCommandCases[] = {
     {"OutputOf50MBWithoutALineBreak",
      [](const QuilloryFolder&) {

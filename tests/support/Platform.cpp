@@ -1,5 +1,7 @@
 #include "support/Platform.h"
 
+#include "support/TestSupport.h"
+
 namespace {
 
 struct Message {
@@ -45,4 +47,12 @@ std::string SystemErrorText(DWORD code) {
   while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
     text.pop_back();
   return text;
+}
+
+std::string PauseText() {
+  if (UnderWine()) return "Press any key to continue... ";
+  if (WindowsInEnglish()) return "Press any key to continue . . . ";
+  std::string said = RunToEnd("cmd /c pause").output;
+  while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
+  return said;
 }

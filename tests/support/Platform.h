@@ -24,3 +24,8 @@ std::string SystemMessage(DWORD code);
 // The same without its trailing periods, blanks and line breaks, as the
 // program's error texts carry it.
 std::string SystemErrorText(DWORD code);
+
+// The line that cmd's pause prints when its input is empty: Wine's and an
+// English Windows' text; on a Windows in another language, what cmd prints
+// for the test itself.
+std::string PauseText();
