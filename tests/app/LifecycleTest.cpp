@@ -32,7 +32,10 @@ std::string WindowState(const std::string& marker = "", const std::string& go = 
   return FixtureCommand("window_state", arguments);
 }
 
-const char kFileNotFound[] = "Systemfehler.  Code: 2.\r\nFile not found.";
+// The error box of a program that cannot be started.
+std::string FileNotFound() {
+  return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
+}
 
 const char kLinesBeforeTheError[] =
     "frmBackup on screen: no\r\n"
@@ -72,15 +75,21 @@ std::string Stamp(const SYSTEMTIME& t) {
   return stamp;
 }
 
-// The program inherits the zone of the test (13 hours ahead of UTC), so a
-// name from UTC time would fall outside the window.
+// The program inherits the zone of the test (13 hours ahead of UTC under
+// Wine, the machine's on Windows), so a name from UTC time would fall outside
+// the window.
 TEST(Lifecycle, LogIsNamedByTheLocalTimeOfTheSave) {
-  ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
+  if (UnderWine()) {
+    ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
+  } else if (!LocalTimeIsApartFromUtc()) {
+    GTEST_SKIP() << "this Windows keeps its local time at UTC, so a log named by UTC time would "
+                    "not show";
+  }
   QuilloryFolder folder;
-  const std::string before = Stamp(NowAtUtcPlus13());
+  const std::string before = Stamp(LocalNowFromUtc());
   RunningQuillory program(folder);
   ASSERT_TRUE(program.WaitForExit(kRunWait));
-  const std::string after = Stamp(NowAtUtcPlus13());
+  const std::string after = Stamp(LocalNowFromUtc());
   std::vector<std::string> logs = folder.LogFiles();
   ASSERT_EQ(logs.size(), 1u);
   // Within one century the names sort as the times do.
@@ -106,7 +115,7 @@ TEST_P(ErrorEnd, ShowsTheBoxThenTheWindowWithTheLinesSoFarAndEndsWhenClosed) {
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.caption, GetParam().title);
-  EXPECT_EQ(box.text, kFileNotFound);
+  EXPECT_EQ(box.text, FileNotFound());
   HWND application = program.TaskbarEntry();
   ASSERT_NE(application, nullptr);
   EXPECT_EQ(TextOf(application), GetParam().title);
@@ -179,7 +188,7 @@ TEST_P(CloseDuringRun, LetsTheRunFinishThenEnds) {
   if (GetParam() == CopyTool::Missing) {
     RunningQuillory::Box box = program.WaitForErrorBox();
     ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text, kFileNotFound);
+    EXPECT_EQ(box.text, FileNotFound());
     RunningQuillory::Dismiss(box);
   }
   // Nobody closes the window: the program ends by itself.

@@ -254,6 +254,12 @@ class IniAssociation {
 };
 
 TEST_F(WindowAfterErrorEnd, ConfigOpensSystemIniThroughTheShell) {
+  // Windows keeps the user's own choice of a program for a file type apart,
+  // guarded against programs, and it comes first: a test would have to
+  // change the user's settings to see what the shell was asked to open.
+  if (!UnderWine())
+    GTEST_SKIP() << "would change the machine's program for .ini files, which no test does on "
+                    "Windows";
   ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   std::string record = folder_ / "opened.txt";
   IniAssociation association(record);

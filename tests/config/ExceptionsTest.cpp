@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Platform.h"
 #include "win/Exceptions.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 TEST(EOSError, MessageForCodeTwo) {
   EOSError error(2);
   EXPECT_EQ(error.ErrorCode(), 2u);
-  EXPECT_EQ(error.Message(), "Systemfehler.  Code: 2.\r\nFile not found");
+  EXPECT_EQ(error.Message(), "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2));
 }
 
 TEST(EOSError, MessageForCodeZero) {
@@ -17,13 +18,14 @@ TEST(EOSError, MessageForCodeZero) {
 }
 
 TEST(EOSError, SystemTextLosesItsTrailingPeriodAndLineBreak) {
-  // Wine's text for code 5 is "Access denied.\r\n".
+  // The text for code 5 is "Access denied.\r\n" under Wine, "Access is
+  // denied.\r\n" on an English Windows.
   char raw[256];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, 5, 0, raw, sizeof raw, nullptr);
-  ASSERT_EQ(std::string(raw, length), "Access denied.\r\n");
-  EXPECT_EQ(EOSError(5).Message(), "Systemfehler.  Code: 5.\r\nAccess denied");
-  EXPECT_EQ(SysErrorMessage(5), "Access denied");
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                5, 0, raw, sizeof raw, nullptr);
+  ASSERT_EQ(std::string(raw, length), SystemMessage(5));
+  EXPECT_EQ(EOSError(5).Message(), "Systemfehler.  Code: 5.\r\n" + SystemErrorText(5));
+  EXPECT_EQ(SysErrorMessage(5), SystemErrorText(5));
 }
 
 TEST(EOSError, RaiseLastOSErrorCarriesTheCodeOfTheFailedCall) {

@@ -11,6 +11,8 @@
 namespace {
 
 TEST(CopyToolRun, WithoutTheSystemsRobocopyLogsTheCopyToolsLine) {
+  if (!UnderWine())
+    GTEST_SKIP() << "would take the system's robocopy away, which no test does on Windows";
   QuilloryFolder folder(CopyTool::Missing);
   CopyFileOrFail(BinFolder() + "copy_tool.exe", folder / "robocopy.exe");
   CreateDirectoryA((folder / "src").c_str(), nullptr);

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-
 std::string SystemRobocopy() {
   char folder[MAX_PATH];
   UINT length = GetSystemDirectoryA(folder, MAX_PATH);

@@ -1,7 +1,8 @@
 // robocopy.exe of the package: it starts the system's robocopy with exactly
 // the arguments it got and ends with its exit code. In the test prefix the
 // system's robocopy is the stand-in, which prints its command line as it
-// arrived and copies the tree.
+// arrived and copies the tree. On Windows it is the real robocopy, which no
+// test replaces: there the tests check what the real one shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,12 +11,17 @@
 #include <string>
 
 #include "copy_tool/CopyToolSupport.h"
+#include "support/Platform.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // How the system's robocopy is named on the command line the copy tool makes.
 const std::string kSystemRobocopy = "\"C:\\windows\\system32\\robocopy.exe\"";
+
+const char kNeedsTheStandin[] =
+    "needs the stand-in as the system's robocopy, which prints its command line: on Windows the "
+    "system's robocopy is the real one, which no test replaces";
 
 // A folder with the copy tool in it as robocopy.exe, as in the package.
 class CopyToolFolder {
@@ -50,6 +56,7 @@ void PrintTo(const ArgumentsCase& param, std::ostream* out) {
 class Arguments : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(Arguments, ReachTheSystemsRobocopyUnchanged) {
+  if (!UnderWine()) GTEST_SKIP() << kNeedsTheStandin;
   CopyToolFolder folder;
   ASSERT_EQ(folder.Tool().find(' '), std::string::npos) << "an unquoted name needs no blank";
   const std::string name = GetParam().quotedName ? "\"" + folder.Tool() + "\"" : folder.Tool();
@@ -84,6 +91,7 @@ struct ExitCase {
   const char* name;
   void (*layOut)(const CopyToolFolder& folder);
   DWORD exitCode;
+  bool alsoOnWindows;  // the real robocopy is known to answer the same
 };
 
 void PrintTo(const ExitCase& param, std::ostream* out) {
@@ -93,6 +101,10 @@ void PrintTo(const ExitCase& param, std::ostream* out) {
 class ExitCode : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitCode, IsTheSystemsRobocopys) {
+  if (!UnderWine() && !GetParam().alsoOnWindows)
+    GTEST_SKIP() << "the real robocopy retries a failed copy a million times, 30 s apart, unless "
+                    "told otherwise, and its code for a folder in a file's place is not "
+                    "documented";
   CopyToolFolder folder;
   GetParam().layOut(folder);
   ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" +
@@ -106,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const CopyToolFolder& folder) {
                                CreateDirectoryA((folder / "src").c_str(), nullptr);
                              },
-                             0},
+                             0, true},
                     ExitCase{"FilesCopied",
                              [](const CopyToolFolder& folder) {
                                CreateDirectoryA((folder / "src").c_str(), nullptr);
                                WriteBytes(folder / "src\\a.txt", "alpha");
                              },
-                             1},
+                             1, true},
                     // A folder in the destination where the file should go.
                     ExitCase{"ACopyFailed",
                              [](const CopyToolFolder& folder) {
@@ -121,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                                CreateDirectoryA((folder / "dst").c_str(), nullptr);
                                CreateDirectoryA((folder / "dst\\a.txt").c_str(), nullptr);
                              },
-                             8},
-                    ExitCase{"NoSourceFolder", [](const CopyToolFolder&) {}, 16}),
+                             8, false},
+                    ExitCase{"NoSourceFolder", [](const CopyToolFolder&) {}, 16, true}),
     [](const testing::TestParamInfo<ExitCase>& param) { return std::string(param.param.name); });
 
 TEST(CopyTool, HandsOnTheOutputOfTheSystemsRobocopyAndItsCopies) {
@@ -130,15 +142,27 @@ TEST(CopyTool, HandsOnTheOutputOfTheSystemsRobocopyAndItsCopies) {
   CreateDirectoryA((folder / "src").c_str(), nullptr);
   CreateDirectoryA((folder / "src\\sub").c_str(), nullptr);
   WriteBytes(folder / "src\\sub\\b.txt", "beta");
-  ProcessResult result =
-      RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" + folder / "dst" + "\"");
-  EXPECT_EQ(result.output.find("Quillory stand-in copy tool (not robocopy)"), 0u) << result.output;
-  EXPECT_NE(result.output.find("Files copied: 1, failed: 0\r\n"), std::string::npos)
-      << result.output;
+  ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" +
+                                  folder / "dst" + "\" /E");
+  if (UnderWine()) {
+    EXPECT_EQ(result.output.find("Quillory stand-in copy tool (not robocopy)"), 0u)
+        << result.output;
+    EXPECT_NE(result.output.find("Files copied: 1, failed: 0\r\n"), std::string::npos)
+        << result.output;
+  } else {
+    // Windows' robocopy names both folders with a backslash at the end, and
+    // each file it copies; its labels are in the language of Windows.
+    EXPECT_EQ(result.output.find("Quillory copy tool:"), std::string::npos) << result.output;
+    for (const std::string& part : {folder / "src\\", folder / "dst\\", std::string("b.txt")})
+      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+  }
+  EXPECT_EQ(result.exitCode, 1u) << result.output;
   EXPECT_EQ(ReadBytes(folder / "dst\\sub\\b.txt"), "beta");
 }
 
 TEST(CopyTool, WithoutTheSystemsRobocopyWritesOneLineToStandardErrorAndEndsWith16) {
+  if (!UnderWine())
+    GTEST_SKIP() << "would take the system's robocopy away, which no test does on Windows";
   CopyToolFolder folder;
   SystemRobocopyAway away;
   ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"C:\\Data\" \"D:\\Save\" /E");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/LogFile.h"
+#include "support/Platform.h"
 #include "support/TestSupport.h"
 #include "win/Exceptions.h"
 
@@ -120,14 +121,20 @@ TEST(SaveRunLog, SecondSaveInTheSameSecondReplacesTheFirst) {
   EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), "second\r\n");
 }
 
-// The test runs with a local time 13 hours ahead of UTC (TZ, see
-// CMakeLists.txt), so a name from UTC time would fall outside the window.
+// The test runs with a local time 13 hours ahead of UTC under Wine (TZ, see
+// CMakeLists.txt), in the machine's zone on Windows, so a name from UTC time
+// would fall outside the window.
 TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
-  ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
+  if (UnderWine()) {
+    ASSERT_TRUE(LocalTimeIsUtcPlus13()) << "TZ=QLT-13 is not in force";
+  } else if (!LocalTimeIsApartFromUtc()) {
+    GTEST_SKIP() << "this Windows keeps its local time at UTC, so a name from UTC time would not "
+                    "show";
+  }
   ProgramFolderStandIn program;
-  SYSTEMTIME before = NowAtUtcPlus13();
+  SYSTEMTIME before = LocalNowFromUtc();
   SaveRunLog(program.folder, Lines({"x"}), SystemClock());
-  SYSTEMTIME after = NowAtUtcPlus13();
+  SYSTEMTIME after = LocalNowFromUtc();
   std::vector<std::string> names = FileNames(program.folder + "Logs\\*");
   ASSERT_EQ(names.size(), 1u);
   std::string name = program.folder + "Logs\\" + names[0];
@@ -136,8 +143,9 @@ TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
   EXPECT_LE(name, LogFileName(program.folder, after));
 }
 
-// `text`: Wine's message for the code, without its period.
-void ExpectCreateError(const std::string& programFolder, const char* text) {
+// `code`: the system's error code, whose text the message carries.
+void ExpectCreateError(const std::string& programFolder, DWORD code) {
+  const std::string text = SystemErrorText(code);
   std::string name = LogFileName(programFolder, kSomeTime);
   auto save = [&] {
     try {
@@ -158,7 +166,7 @@ void ExpectCreateError(const std::string& programFolder, const char* text) {
 TEST(SaveRunLog, LogsBeingAFileGivesTheCreateError) {
   ProgramFolderStandIn program;
   WriteBytes(program.folder + "Logs", "not a folder");
-  ExpectCreateError(program.folder, "Path not found");
+  ExpectCreateError(program.folder, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(ReadBytes(program.folder + "Logs"), "not a folder");
 }
 
@@ -167,7 +175,7 @@ TEST(SaveRunLog, FolderOfTheSameNameGivesTheCreateError) {
   std::string name = LogFileName(program.folder, kSomeTime);
   ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
-  ExpectCreateError(program.folder, "Access denied");
+  ExpectCreateError(program.folder, ERROR_ACCESS_DENIED);
   EXPECT_TRUE(IsFolder(name));
 }
 
@@ -178,7 +186,7 @@ TEST(SaveRunLog, FileOpenElsewhereWithoutSharingGivesTheCreateError) {
   WriteBytes(name, "kept");
   HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ExpectCreateError(program.folder, "Sharing violation");
+  ExpectCreateError(program.folder, ERROR_SHARING_VIOLATION);
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(name), "kept");
 }

@@ -1,9 +1,11 @@
 # cmake -DCPACK=cpack -DBUILD=build-folder -DOUT=folder -P PackAndUnpack.cmake
 # Packs the program package of the build into OUT/zip and unpacks it into
-# OUT/unpacked, both emptied first.
+# OUT/unpacked, both emptied first. Only the program's component: the test
+# package is the package command's.
 file(REMOVE_RECURSE ${OUT}/zip ${OUT}/unpacked)
 file(MAKE_DIRECTORY ${OUT}/unpacked)
 execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake -B ${OUT}/zip
+                        -D CPACK_COMPONENTS_ALL=program
                 RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "cpack failed")

@@ -3,9 +3,9 @@
 #include "support/TestSupport.h"
 
 std::string PackageZipFolder() {
-  return BinFolder() + QUILLORY_PACKAGE_FOLDER "\\zip\\";
+  return BinFolder() + "program-package\\zip\\";
 }
 
 std::string UnpackedPackage() {
-  return BinFolder() + QUILLORY_PACKAGE_FOLDER "\\unpacked\\";
+  return BinFolder() + "program-package\\unpacked\\";
 }

@@ -1,7 +1,7 @@
 // The unpacked package run as a user runs it: a program folder with the
 // package's files only, and a folder to copy elsewhere. The copy goes through
 // the package's robocopy.exe, the copy tool, to the system's robocopy, which
-// in the test prefix is the stand-in.
+// in the test prefix is the stand-in and on Windows the real one.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -62,12 +62,27 @@ TEST(PackageRun, CopiesAFolderThroughTheCopyToolAndLogsRobocopysOutput) {
   RunningQuillory quillory(program.Folder());
   ASSERT_TRUE(quillory.WaitForExit(kRunWait));
   EXPECT_EQ(quillory.ExitCode(), 0u);
-  std::vector<std::string> lines = LinesOf(program.Folder().OnlyLog());
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
-  EXPECT_EQ(lines[1], "Command line: \"C:\\windows\\system32\\robocopy.exe\" \"" + data.Path() +
-                          "\" \"" + destination + "\" /E /XJ /R:2 /W:5 /NP");
-  EXPECT_EQ(lines[4], "Files copied: 2, failed: 0");
+  const std::string log = program.Folder().OnlyLog();
+  if (UnderWine()) {
+    std::vector<std::string> lines = LinesOf(log);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0],
+              "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
+    EXPECT_EQ(lines[1], "Command line: \"C:\\windows\\system32\\robocopy.exe\" \"" + data.Path() +
+                            "\" \"" + destination + "\" /E /XJ /R:2 /W:5 /NP");
+    EXPECT_EQ(lines[4], "Files copied: 2, failed: 0");
+  } else {
+    // Windows' robocopy: its labels are in the language of Windows, the
+    // folders (with a backslash at the end), the options it was given and
+    // the names of the files it copied are not.
+    EXPECT_EQ(log.find("Quillory copy tool:"), std::string::npos) << log;
+    for (const std::string& part :
+         {data.Path() + "\\", destination + "\\", std::string(" /E "), std::string(" /XJ "),
+          std::string(" /R:2 "), std::string(" /W:5"), std::string(" /NP "),
+          std::string("notes.txt"), std::string("letter.txt")}) {
+      EXPECT_NE(log.find(part), std::string::npos) << part << " is not in the log:\n" << log;
+    }
+  }
   EXPECT_EQ(ReadBytes(destination + "\\notes.txt"), "Groceries: bread, milk\r\n");
   EXPECT_EQ(ReadBytes(destination + "\\Letters\\letter.txt"), "Dear Sir or Madam,\r\n");
 }
@@ -81,7 +96,7 @@ TEST(PackageRun, WithoutItsRobocopyExeEndsInTheErrorBoxAndWritesNoLog) {
 
   RunningQuillory::Box box = quillory.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\nFile not found.");
+  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".");
   EXPECT_EQ(box.caption, "Quillory");
   RunningQuillory::Dismiss(box);
   HWND form = quillory.WaitForTopLevel("TfrmBackup", true);

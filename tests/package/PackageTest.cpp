@@ -31,6 +31,9 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
 }
 
 TEST(Package, IsOneZipNamedAfterTheVersion) {
+  if (!IsFolder(PackageZipFolder()))
+    GTEST_SKIP() << "the test package holds the program package unpacked, without its zip: the "
+                    "zip's name is checked in the build, where it is made";
   EXPECT_EQ(FileNames(PackageZipFolder() + "*.zip"),
             std::vector<std::string>{"Quillory-" QUILLORY_VERSION "-win32.zip"});
 }

@@ -44,10 +44,10 @@ void PrintTo(const CommandCase& row, std::ostream* out) {
   *out << row.name;
 }
 
-// Wine's texts for the codes, in the English of the C.UTF-8 locale that the
-// scripts set.
-const char kFileNotFound[] = "Systemfehler.  Code: 2.\r\nFile not found.";
-const char kInvalidParameter[] = "Systemfehler.  Code: 87.\r\nInvalid parameter.";
+// The error box for a code, with the system's text for it (support/Platform.h).
+std::string ErrorBox(DWORD code) {
+  return "Systemfehler.  Code: " + std::to_string(code) + ".\r\n" + SystemErrorText(code) + ".";
+}
 
 const CommandCase kCommandCases[] = {
     {"OutputOf50MBWithoutALineBreak",
@@ -132,12 +132,16 @@ const CommandCase kCommandCases[] = {
        EXPECT_EQ(end.errorBoxes, Lines{});
        Lines kept = LinesOf(folder.OnlyLog());
        const Lines ours{"about to crash", UnderWine() ? "error mode 0" : "error mode 3"};
+       if (!UnderWine()) {
+         // No report and no dialog: the crash of a command shows only in
+         // what it printed before.
+         ExpectKept(AsLog(kept), ours);
+         return;
+       }
        ExpectKept(AsLog(kept.size() >= 2 ? Lines{kept.front(), kept.back()} : kept), ours);
        ASSERT_GE(kept.size(), 3u);
        const char kReport[] = "Unhandled exception: page fault on write access to 0x00400000";
-       if (UnderWine()) {
-         EXPECT_EQ(kept[1].rfind(kReport, 0), 0u) << kept[1];
-       }
+       EXPECT_EQ(kept[1].rfind(kReport, 0), 0u) << kept[1];
        Note(std::to_string(kept.size() - 2) + " lines of the debugger's report");
      }},
     {"CommandAsksAQuestion",
@@ -151,8 +155,7 @@ const CommandCase kCommandCases[] = {
      // row's limit.
      [](const QuilloryFolder& folder, const ProgramEnd& end) {
        ExpectLog(folder, end,
-                 {"stdin: 0 bytes, end of file", "Weiter?", "Press any key to continue... ",
-                  "exiting with 0"});
+                 {"stdin: 0 bytes, end of file", "Weiter?", PauseText(), "exiting with 0"});
      }},
     {"CommandNamesAFolder",
      [](const QuilloryFolder& folder) {
@@ -160,14 +163,14 @@ const CommandCase kCommandCases[] = {
                    "b=" + folder.Path().substr(0, folder.Path().size() - 1)});
      },
      [](const QuilloryFolder& folder, const ProgramEnd& end) {
-       ExpectErrorEnd(folder, end, kFileNotFound, {"exiting with 0"});
+       ExpectErrorEnd(folder, end, ErrorBox(ERROR_FILE_NOT_FOUND), {"exiting with 0"});
      }},
     {"EmptyCommand",
      [](const QuilloryFolder&) {
        return Ini({"[ExecuteBefore]", "a=" + FixtureCommand("exit_with", "0"), "b="});
      },
      [](const QuilloryFolder& folder, const ProgramEnd& end) {
-       ExpectErrorEnd(folder, end, kFileNotFound, {"exiting with 0"});
+       ExpectErrorEnd(folder, end, ErrorBox(ERROR_FILE_NOT_FOUND), {"exiting with 0"});
      }},
     {"CopyToolCommandLineLongerThanTheSystemAccepts",
      [](const QuilloryFolder& folder) {
@@ -181,7 +184,9 @@ const CommandCase kCommandCases[] = {
                    source + "=" + folder / "copy", "[Configuration]", "Parameters=" + parameters});
      },
      [](const QuilloryFolder& folder, const ProgramEnd& end) {
-       ExpectErrorEnd(folder, end, kInvalidParameter, {"exiting with 0"});
+       // Wine's code; Windows' for a command line it refuses is not
+       // documented.
+       ExpectErrorEnd(folder, end, ErrorBox(ERROR_INVALID_PARAMETER), {"exiting with 0"});
      }},
     // How the child is started: it inherits the program's current folder
     // (here the program folder), gets the standard handles and a hidden

@@ -43,13 +43,19 @@ void PrintTo(const DestinationCase& row, std::ostream* out) {
   *out << row.name;
 }
 
+// The first drive letter from K: on with nothing mapped to it, as "K:": in
+// the test prefix only C:, Z: and the test disks exist.
+std::string MissingDrive() {
+  for (char letter = 'K'; letter <= 'Z'; ++letter) {
+    const std::string drive = std::string(1, letter) + ":";
+    if (GetDriveTypeA((drive + "\\").c_str()) == DRIVE_NO_ROOT_DIR) return drive;
+  }
+  ADD_FAILURE() << "every drive letter from K: on is taken";
+  return "K:";
+}
+
 const DestinationCase kDestinationCases[] = {
-    {"OnAMissingDrive",
-     [](const QuilloryFolder&) {
-       // No drive K: in the test prefix: only C:, Z: and the test disks exist.
-       EXPECT_EQ(GetDriveTypeA("K:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
-       return std::string("K:\\Backup\\Daily");
-     },
+    {"OnAMissingDrive", [](const QuilloryFolder&) { return MissingDrive() + "\\Backup\\Daily"; },
      "\t    FAILED (3)\tdata.txt", false},
     // Wine refuses folder names of more than 260 characters through the
     // ANSI calls; Windows without long-path support does the same.
@@ -159,7 +165,8 @@ TEST(LogFolder, ExistingAsAFileEndsWithTheCreateErrorAndKeepsTheLines) {
   ASSERT_EQ(end.errorBoxes.size(), 1u);
   const std::string& box = end.errorBoxes[0];
   const std::string head = "Datei \"" + folder / "Logs\\";
-  const std::string tail = ".log\" kann nicht erstellt werden. Path not found.";
+  const std::string tail =
+      ".log\" kann nicht erstellt werden. " + SystemErrorText(ERROR_PATH_NOT_FOUND) + ".";
   ASSERT_EQ(box.size(), head.size() + 12 + tail.size()) << box;
   EXPECT_EQ(box.substr(0, head.size()), head);
   EXPECT_EQ(box.find_first_not_of("0123456789", head.size()), head.size() + 12) << box;

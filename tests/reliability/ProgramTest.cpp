@@ -114,7 +114,7 @@ TEST_P(TaskbarClose, DuringACommandLetsTheRunFinishThenEnds) {
     // The program ended by itself after the box: the test never closed it,
     // and its window was gone before it could be read.
     EXPECT_EQ(end.errorBoxes,
-              std::vector<std::string>{"Systemfehler.  Code: 2.\r\nFile not found."});
+              std::vector<std::string>{"Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + "."});
     EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
     EXPECT_FALSE(end.closedByTest);
   } else {

@@ -96,8 +96,8 @@ void RunningQuillory::SetHook(int type, const std::string& procedure) {
   // Set on the suspended thread: the system loads the DLL into the program
   // for the first message that the hook is to see.
   hooks_ = LoadLibraryA((BinFolder() + "program_hooks.dll").c_str());
-  auto entry = hooks_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
-                            GetProcAddress(hooks_, procedure.c_str())))
+  auto entry = hooks_ ? reinterpret_cast<HOOKPROC>(
+                            reinterpret_cast<void*>(GetProcAddress(hooks_, procedure.c_str())))
                       : nullptr;
   hook_ = entry ? SetWindowsHookExA(type, entry, hooks_, process_.dwThreadId) : nullptr;
   if (!hook_) {
@@ -336,8 +336,4 @@ bool RunningQuillory::CloseCrashDialogs() const {
   CrashDialogSearch search{job_, false};
   EnumWindows(CloseIfCrashDialog, reinterpret_cast<LPARAM>(&search));
   return search.closed;
-}
-
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }

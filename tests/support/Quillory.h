@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Platform.h"
 #include "support/TestSupport.h"
 
 // Limits for waiting on the program: generous, since a loaded machine may be
@@ -164,6 +165,3 @@ RECT RectInParent(HWND child);
 // when the program did not answer.
 bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      DWORD_PTR* result = nullptr);
-
-// True under Wine (its ntdll answers to wine_get_version).
-bool UnderWine();

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "support/Platform.h"
+
 ScratchFolder::ScratchFolder() {
   char temp[MAX_PATH];
   DWORD length = GetTempPathA(MAX_PATH, temp);
@@ -198,4 +200,24 @@ SYSTEMTIME NowAtUtcPlus13() {
   SYSTEMTIME now;
   FileTimeToSystemTime(&time, &now);
   return now;
+}
+
+bool LocalTimeIsApartFromUtc() {
+  FILETIME utc;
+  GetSystemTimeAsFileTime(&utc);
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  FILETIME localTime;
+  SystemTimeToFileTime(&local, &localTime);
+  const LONGLONG difference = static_cast<LONGLONG>(AsNumber(localTime) - AsNumber(utc));
+  return difference >= 600000000LL || difference <= -600000000LL;
+}
+
+SYSTEMTIME LocalNowFromUtc() {
+  if (UnderWine()) return NowAtUtcPlus13();
+  SYSTEMTIME utc;
+  GetSystemTime(&utc);
+  SYSTEMTIME local = utc;
+  SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+  return local;
 }

@@ -55,6 +55,12 @@ ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder
 bool LocalTimeIsUtcPlus13();
 // Now in that zone, reckoned from UTC time, not from the local time.
 SYSTEMTIME NowAtUtcPlus13();
+// On Windows TZ is nothing to the system: the tests take the machine's own
+// zone. True when the local time is a minute or more apart from UTC.
+bool LocalTimeIsApartFromUtc();
+// Now in the local zone, reckoned from UTC time: NowAtUtcPlus13() under
+// Wine, by the zone Windows has on Windows.
+SYSTEMTIME LocalNowFromUtc();
 
 // Polls `condition` every 20 ms for up to `ms`; true once it held.
 bool WaitUntil(const std::function<bool()>& condition, DWORD ms);

@@ -1,0 +1,58 @@
+#include "support/Platform.h"
+
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Message {
+  DWORD code;
+  const char* wine;
+  const char* windows;  // Windows' English text, as Microsoft's list of system error codes has it
+};
+
+const Message kMessages[] = {
+    {ERROR_FILE_NOT_FOUND, "File not found.\r\n", "The system cannot find the file specified.\r\n"},
+    {ERROR_PATH_NOT_FOUND, "Path not found.\r\n", "The system cannot find the path specified.\r\n"},
+    {ERROR_ACCESS_DENIED, "Access denied.\r\n", "Access is denied.\r\n"},
+    {ERROR_SHARING_VIOLATION, "Sharing violation.\r\n",
+     "The process cannot access the file because it is being used by another process.\r\n"},
+    {ERROR_INVALID_PARAMETER, "Invalid parameter.\r\n", "The parameter is incorrect.\r\n"},
+};
+
+}  // namespace
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+bool WindowsInEnglish() {
+  return !UnderWine() && PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
+}
+
+std::string SystemMessage(DWORD code) {
+  if (UnderWine() || WindowsInEnglish()) {
+    for (const Message& message : kMessages) {
+      if (message.code == code) return UnderWine() ? message.wine : message.windows;
+    }
+    return "<the tests hold no text for code " + std::to_string(code) + ">";
+  }
+  char text[256];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, text, sizeof text, nullptr);
+  return std::string(text, length);
+}
+
+std::string SystemErrorText(DWORD code) {
+  std::string text = SystemMessage(code);
+  while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
+    text.pop_back();
+  return text;
+}
+
+std::string PauseText() {
+  if (UnderWine()) return "Press any key to continue... ";
+  if (WindowsInEnglish()) return "Press any key to continue . . . ";
+  std::string said = RunToEnd("cmd /c pause").output;
+  while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
+  return said;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Where Wine and Windows answer differently, each test expects each its own
+// answer: Wine's under Wine, in the English of the C.UTF-8 locale that the
+// project's scripts set, and Windows' on Windows, where the tests of the test
+// package run.
+#include <windows.h>
+
+#include <string>
+
+// True under Wine (its ntdll answers to wine_get_version).
+bool UnderWine();
+
+// True on a Windows whose user interface is English, the language of the
+// Windows texts that the tests hold; false under Wine.
+bool WindowsInEnglish();
+
+// The system's message for an error code as FormatMessage gives it, with its
+// period and line break. Literal for the codes that the tests meet: Wine's
+// under Wine, Windows' on an English Windows; on a Windows in another
+// language, whose texts the tests do not hold, the system's own message.
+std::string SystemMessage(DWORD code);
+
+// The same without its trailing periods, blanks and line breaks, as the
+// program's error texts carry it.
+std::string SystemErrorText(DWORD code);
+
+// The line that cmd's pause prints when its input is empty: Wine's and an
+// English Windows' text; on a Windows in another language, what cmd prints
+// for the test itself.
+std::string PauseText();
