@@ -34,7 +34,11 @@ set(CMAKE_CXX_FLAGS_INIT
 # otherwise, does not, and every C++ exception then ends the program
 # (std::terminate, exit code 3). The posix flavour of libstdc++ and libgcc
 # runs on winpthreads; lld takes a library from anywhere on the line.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -B${gcc} -L${gcc} -lpthread")
+# DLLs (the hook DLL of the tests) link the same way.
+set(linker_flags "-fuse-ld=lld -B${gcc} -L${gcc} -lpthread")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${linker_flags}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${linker_flags}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${linker_flags}")
 # windres would preprocess with MinGW-w64's gcc.
 set(CMAKE_RC_FLAGS_INIT
     "--preprocessor=clang --preprocessor-arg=--target=${triple} --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED")
