@@ -177,19 +177,25 @@ ULONGLONG AsNumber(const FILETIME& time) {
   return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
-}  // namespace
-
-bool LocalTimeIsUtcPlus13() {
+// The local time less UTC, in 100 ns units, from two readings a moment apart.
+LONGLONG LocalLessUtc() {
   FILETIME utc;
   GetSystemTimeAsFileTime(&utc);
   SYSTEMTIME local;
   GetLocalTime(&local);
   FILETIME localTime;
   SystemTimeToFileTime(&local, &localTime);
-  // Within a minute: the two readings are a moment apart.
-  const LONGLONG difference = static_cast<LONGLONG>(AsNumber(localTime) - AsNumber(utc)) -
-                              static_cast<LONGLONG>(kThirteenHours);
-  return difference > -600000000LL && difference < 600000000LL;
+  return static_cast<LONGLONG>(AsNumber(localTime) - AsNumber(utc));
+}
+
+// A minute: more than the moment between the two readings.
+constexpr LONGLONG kOneMinute = 600000000LL;
+
+}  // namespace
+
+bool LocalTimeIsUtcPlus13() {
+  const LONGLONG difference = LocalLessUtc() - static_cast<LONGLONG>(kThirteenHours);
+  return difference > -kOneMinute && difference < kOneMinute;
 }
 
 SYSTEMTIME NowAtUtcPlus13() {
@@ -203,14 +209,8 @@ SYSTEMTIME NowAtUtcPlus13() {
 }
 
 bool LocalTimeIsApartFromUtc() {
-  FILETIME utc;
-  GetSystemTimeAsFileTime(&utc);
-  SYSTEMTIME local;
-  GetLocalTime(&local);
-  FILETIME localTime;
-  SystemTimeToFileTime(&local, &localTime);
-  const LONGLONG difference = static_cast<LONGLONG>(AsNumber(localTime) - AsNumber(utc));
-  return difference >= 600000000LL || difference <= -600000000LL;
+  const LONGLONG difference = LocalLessUtc();
+  return difference >= kOneMinute || difference <= -kOneMinute;
 }
 
 SYSTEMTIME LocalNowFromUtc() {
