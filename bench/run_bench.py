@@ -31,9 +31,10 @@ MIB = 1024 * 1024
 
 
 class Bench:
-    def __init__(self, build, repeats):
+    def __init__(self, build, repeats, reference=None):
         self.bin = os.path.join(build, "bin")
         self.repeats = repeats
+        self.reference = reference
         self.server = wineserver_pid(os.environ["WINEPREFIX"])
 
     def exe(self, name):
@@ -172,7 +173,11 @@ IDLE_TARGET = 0.01
 
 
 def capture_once(bench, variant, lines):
-    process = wine([bench.exe("capture_bench.exe"), "throughput", variant, str(lines)])
+    if variant == "reference":
+        exe, variant = os.path.join(bench.reference, "bin", "capture_bench.exe"), "runcaptured"
+    else:
+        exe = bench.exe("capture_bench.exe")
+    process = wine([exe, "throughput", variant, str(lines)])
     out, _ = process.communicate(timeout=900)
     fields = dict(word.split("=", 1) for word in out.split() if "=" in word)
     if process.returncode != 0 or "seconds" not in fields:
@@ -180,11 +185,11 @@ def capture_once(bench, variant, lines):
     return float(fields["seconds"])
 
 
-def measure_capture(bench):
-    seconds = {variant: [] for variant in VARIANTS}
+def measure_capture(bench, variants):
+    seconds = {variant: [] for variant in variants}
     # Round by round, so that a busy spell of the machine hits every variant.
     for _ in range(bench.repeats):
-        for variant in VARIANTS:
+        for variant in variants:
             seconds[variant].append(capture_once(bench, variant, CAPTURE_LINES))
     throughput = {variant: paired(seconds["blocking"], values)
                   for variant, values in seconds.items()}
@@ -474,10 +479,9 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-def build_table(bench):
+def capture_rows(bench, variants):
     rows = []
-
-    capture, capture_all, throughput = measure_capture(bench)
+    capture, capture_all, throughput = measure_capture(bench, variants)
     megabytes = CAPTURE_LINES * LINE_BYTES / 1e6
     names = {
         "blocking": "Blocking reader, own thread, 64 KiB pipe (baseline)",
@@ -485,8 +489,9 @@ def build_table(bench):
         "poll1000": "Polling loop, pause growing to 1 s while nothing arrives (reference)",
         "firstform": "First form of the loop: default pipe, Sleep(1) every pass (reference)",
         "file": "Child writes to a file through cmd redirection (for scale)",
+        "reference": "RunCaptured of the reference build",
     }
-    for variant in VARIANTS:
+    for variant in variants:
         ratio = throughput[variant]
         spread = "%.2f-%.2f" % (min(capture_all[variant]), max(capture_all[variant]))
         target, ok = ("", None)
@@ -497,6 +502,11 @@ def build_table(bench):
                                                           megabytes / capture[variant]),
                      "%.2f x baseline throughput" % ratio, target,
                      "" if ok is None else verdict(ok)))
+    return rows, capture, capture_all
+
+
+def build_table(bench):
+    rows, capture, capture_all = capture_rows(bench, VARIANTS)
 
     idle = measure_idle(bench)
     labels = {
@@ -705,13 +715,31 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--repeats", type=int, default=7)
+    # For work on the capture: its rows alone, of the named variants (the
+    # baseline always among them), to a file of its own.
+    parser.add_argument("--only", choices=["capture"])
+    parser.add_argument("--variants", default=",".join(VARIANTS))
+    # Another build tree, whose RunCaptured runs beside this one's as the
+    # variant "reference": a change set against the code before it.
+    parser.add_argument("--reference")
     args = parser.parse_args()
 
-    bench = Bench(args.build, args.repeats)
+    bench = Bench(args.build, args.repeats, args.reference)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     load = LoadSampler()
     load.start()
-    rows, _ = build_table(bench)
+    if args.only == "capture":
+        chosen = args.variants.split(",")
+        known = VARIANTS + (["reference"] if args.reference else [])
+        if any(variant not in known for variant in chosen):
+            sys.exit("bench: variants are %s" % ",".join(known))
+        rows, _, capture_all = capture_rows(
+            bench, ["blocking"] + [v for v in chosen if v != "blocking"])
+        for variant, values in capture_all.items():
+            print("%s: ratios of the rounds %s" % (variant, " ".join(
+                "%.2f" % (b / v) for b, v in zip(capture_all["blocking"], values))))
+    else:
+        rows, _ = build_table(bench)
     load = load.summary()
     page = markdown(rows, machine(), args.repeats, started, load)
     with open(args.out, "w") as out:

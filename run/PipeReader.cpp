@@ -23,15 +23,21 @@ DWORD PipeReader::Waiting() const {
   return waiting;
 }
 
-void PipeReader::StartRead(DWORD wanted) {
+bool PipeReader::StartRead(DWORD& got, DWORD wanted) {
   const DWORD size = wanted == 0 ? static_cast<DWORD>(buffer_.size()) : wanted;
   overlapped_ = OVERLAPPED{};
   overlapped_.hEvent = done_.Get();
-  // A read that completes at once still signals the event and is taken like
-  // one that completes later. A read that fails leaves nothing pending, and
-  // no more output is read before the end.
-  pending_ = ReadFile(pipe_, buffer_.data(), size, nullptr, &overlapped_) ||
-             GetLastError() == ERROR_IO_PENDING;
+  got = 0;
+  // A read that fails leaves nothing pending, and no more output is read
+  // before the end. One that completes at once has also signalled the event;
+  // its count is taken from the OVERLAPPED, as ReadFile's own count is not
+  // to be trusted for an overlapped read.
+  if (!ReadFile(pipe_, buffer_.data(), size, nullptr, &overlapped_)) {
+    pending_ = GetLastError() == ERROR_IO_PENDING;
+    return false;
+  }
+  pending_ = true;
+  return GetOverlappedResult(pipe_, &overlapped_, &got, FALSE) != FALSE;
 }
 
 void PipeReader::Take(DWORD got, LogLines& lines) {
@@ -54,8 +60,17 @@ void PipeReader::TakeCompleted(LogLines& lines) {
   }
   pending_ = false;
   Take(got, lines);
-  // Also after 0 bytes: a child's empty write completes a read with nothing.
-  StartRead();
+  // While data is waiting, each read completes at once and is taken here,
+  // which spares the wait and the message look a round trip each. Bounded,
+  // so that a child that writes without pause cannot keep the caller from
+  // its messages: the read started last stays for the next call, its event
+  // signalled when it has completed.
+  for (int reads = 1;; ++reads) {
+    // Also after 0 bytes: a child's empty write completes a read with nothing.
+    if (!StartRead(got) || reads == kMostReadsPerCall) return;
+    pending_ = false;
+    Take(got, lines);
+  }
 }
 
 bool PipeReader::CancelPending(DWORD& got) noexcept {
@@ -74,9 +89,10 @@ void PipeReader::DrainWaiting(LogLines& lines) {
   DWORD left = Waiting();
   while (left > 0) {
     if (left > buffer_.size()) buffer_.resize(left);
-    StartRead(left);
     // The bytes are waiting, so the read ends at once.
-    if (!pending_ || !GetOverlappedResult(pipe_, &overlapped_, &got, TRUE)) got = 0;
+    if (!StartRead(got, left) &&
+        (!pending_ || !GetOverlappedResult(pipe_, &overlapped_, &got, TRUE)))
+      got = 0;
     pending_ = false;
     // A read that takes nothing although bytes were seen means the pipe
     // broke; another attempt would find the same.

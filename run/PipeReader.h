@@ -24,7 +24,10 @@ class PipeReader {
   PipeReader& operator=(const PipeReader&) = delete;
 
   // Starts the first read.
-  void Start() { StartRead(); }
+  void Start() {
+    DWORD got = 0;
+    StartRead(got);
+  }
 
   // True while a read is pending; its event is then worth waiting for.
   bool Reading() const noexcept { return pending_; }
@@ -32,9 +35,8 @@ class PipeReader {
 
   // Takes the result of the pending read when it has completed, and starts
   // the next at once: under Wine a write into a pipe with a read pending is
-  // cheaper for the child than one that the pipe has to keep. One read per
-  // call, so that a child that writes without pause cannot keep the caller
-  // from its messages.
+  // cheaper for the child than one that the pipe has to keep. Reads that
+  // complete at once are taken too, up to kMostReadsPerCall in all.
   void TakeCompleted(LogLines& lines);
 
   // Ends the pending read and takes everything that is waiting now, in as
@@ -47,9 +49,15 @@ class PipeReader {
   void Finish(LogLines& lines) { splitter_.Finish(lines); }
 
  private:
+  // Reads per TakeCompleted call: enough to drain a burst, few enough that
+  // messages are still looked at often while a child writes without pause.
+  static constexpr int kMostReadsPerCall = 32;
+
   DWORD Waiting() const;
-  // Starts a read of `wanted` bytes, of the whole buffer when 0.
-  void StartRead(DWORD wanted = 0);
+  // Starts a read of `wanted` bytes, of the whole buffer when 0. True when
+  // it has completed at once, with `got` bytes; it then still counts as
+  // pending until it is taken.
+  bool StartRead(DWORD& got, DWORD wanted = 0);
   // Splits what a read delivered, and grows the buffer when it came full.
   void Take(DWORD got, LogLines& lines);
   // Cancels the pending read and waits until the system is done with it.

@@ -44,8 +44,8 @@ STARTUPINFOA HiddenChildStartup(HANDLE input, HANDLE output) {
 // arrived at the same time. The end is taken from the handle, not from the
 // status: a child may end with exit code 259, which reads as STILL_ACTIVE.
 // MWMO_INPUTAVAILABLE: also wake for messages already in the queue that an
-// earlier look saw but did not take. A failed wait raises, as a failed
-// status query does: without it the end could not be seen.
+// earlier look saw but did not take. A failed wait raises: without it the
+// end could not be seen.
 bool WaitForAnything(HANDLE process, const PipeReader& reader) {
   const HANDLE events[] = {process, reader.ReadDone()};
   const DWORD count = reader.Reading() ? 2 : 1;
@@ -70,8 +70,8 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   if (!CreatePipe(inputRead.Put(), inputWrite.Put(), &inheritable, 0)) RaiseLastOSError();
   output = CreateOutputPipe(kOutputPipeSize);
   KeepFromChild(inputWrite);
-  // Made before the start, so that once the child runs nothing but the status
-  // query can fail.
+  // Made before the start, so that once the child runs nothing but the wait
+  // can fail.
   PipeReader reader(output.read.Get());
 
   STARTUPINFOA startup = HiddenChildStartup(inputRead.Get(), output.write.Get());
@@ -89,8 +89,6 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
 
   reader.Start();
   for (;;) {
-    DWORD status = 0;
-    if (!GetExitCodeProcess(process.Get(), &status)) RaiseLastOSError();
     if (WaitForAnything(process.Get(), reader)) {
       reader.DrainWaiting(lines);
       pump.ProcessMessages();
