@@ -47,8 +47,9 @@ void TForm::AddControl(Control& control, Align align) {
 }
 
 Control* TForm::ControlOf(HWND window) const noexcept {
+  if (!window) return nullptr;
   for (const Child& child : controls_) {
-    if (window && child.control->Handle() == window) return child.control;
+    if (child.control->Handle() == window) return child.control;
   }
   return nullptr;
 }
