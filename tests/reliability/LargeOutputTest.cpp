@@ -1,0 +1,155 @@
+// Output by the gigabyte, through the whole program: a copy tool that lists
+// ten million files, a command that never breaks its line, and one that
+// prints more than a 32-bit program can hold. Each row moves gigabytes
+// through a pipe under Wine and holds them in memory, minutes of work for a
+// two-core machine, so only scripts/reliability.sh runs them (it sets
+// QUILLORY_RELIABILITY_LARGE); elsewhere they skip and say so.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Rows.h"
+#include "fixtures/BulkLines.h"
+
+namespace {
+
+constexpr unsigned long long kGiB = 1024ull * 1024 * 1024;
+// Lines of 100 bytes with their CR LF, as a copy tool's listing.
+constexpr size_t kLineBytes = 100;
+// Under Wine 10 a pipe moves a gigabyte in minutes, not seconds.
+constexpr DWORD kLargeRunWait = 1500000;
+
+void SkipUnlessLarge() {
+  char value[8];
+  if (GetEnvironmentVariableA("QUILLORY_RELIABILITY_LARGE", value, sizeof value) == 0)
+    GTEST_SKIP() << "gigabytes of output: run by scripts/reliability.sh";
+}
+
+// Hands the file to `take` in pieces of 4 MiB, so that no test holds a
+// gigabyte.
+void ReadPieces(const std::string& path, const std::function<void(std::string_view)>& take) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  std::string buffer(4 * 1024 * 1024, '\0');
+  DWORD got = 0;
+  while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
+    take(std::string_view(buffer.data(), got));
+  CloseHandle(file);
+}
+
+std::string OnlyLogPath(const QuilloryFolder& folder) {
+  std::vector<std::string> names = folder.LogFiles();
+  EXPECT_EQ(names.size(), 1u) << "log files";
+  return names.size() == 1 ? folder / "Logs\\" + names[0] : std::string();
+}
+
+// Holds a text, piece by piece, to the lines of write_bulk from line `first`
+// on. A line that differs from its expected line, or is missing, is lost.
+class BulkLineCheck {
+ public:
+  explicit BulkLineCheck(unsigned long long first = 0) : next_(first) {}
+
+  void Take(std::string_view piece) {
+    for (size_t end; (end = piece.find('\n')) != std::string_view::npos;
+         piece.remove_prefix(end + 1)) {
+      line_ += piece.substr(0, end + 1);
+      FormatBulkLine(next_++, kLineBytes - 2, expected_);
+      if (line_ != expected_ + "\r\n") ++lost_;
+      line_.clear();
+    }
+    line_ += piece;
+  }
+
+  unsigned long long Lines() const { return next_; }
+  unsigned long long Lost() const { return lost_; }
+  // A rest after the last line break.
+  bool EndsInABreak() const { return line_.empty(); }
+
+ private:
+  unsigned long long next_;
+  unsigned long long lost_ = 0;
+  std::string line_;
+  std::string expected_;
+};
+
+TEST(LargeOutput, OneGibibyteOfLinesIsSavedWhole) {
+  SkipUnlessLarge();
+  const unsigned long long lines = kGiB / kLineBytes;
+  QuilloryFolder folder;
+  folder.WriteIni(
+      Ini({"[ExecuteBefore]",
+           "a=" + FixtureCommand("write_bulk", std::to_string(lines * kLineBytes) + " 100")}));
+  ProgramEnd end = RunRow(folder, kLargeRunWait);
+  EXPECT_EQ(end.errorBoxes, std::vector<std::string>{});
+  BulkLineCheck log;
+  ReadPieces(OnlyLogPath(folder), [&](std::string_view piece) { log.Take(piece); });
+  CountLost(log.Lost() + (lines > log.Lines() ? lines - log.Lines() : 0));
+  EXPECT_EQ(log.Lines(), lines);
+  EXPECT_EQ(log.Lost(), 0u);
+  EXPECT_TRUE(log.EndsInABreak());
+  Note(std::to_string(log.Lines()) + " lines in the log");
+}
+
+TEST(LargeOutput, HalfAGibibyteAsOneLineIsSavedWhole) {
+  SkipUnlessLarge();
+  const unsigned long long bytes = kGiB / 2;
+  QuilloryFolder folder;
+  folder.WriteIni(
+      Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_unbroken", std::to_string(bytes))}));
+  ProgramEnd end = RunRow(folder, kLargeRunWait);
+  EXPECT_EQ(end.errorBoxes, std::vector<std::string>{});
+  // Byte i of the line is 'A' + i % 26, then CR LF ends the file.
+  unsigned long long at = 0, wrong = 0;
+  ReadPieces(OnlyLogPath(folder), [&](std::string_view piece) {
+    for (char c : piece) {
+      const char expected = at < bytes ? static_cast<char>('A' + at % 26) : "\r\n"[at - bytes];
+      wrong += at >= bytes + 2 || c != expected;
+      ++at;
+    }
+  });
+  CountLost(wrong > 0 || at != bytes + 2);
+  EXPECT_EQ(at, bytes + 2) << "bytes in the log";
+  EXPECT_EQ(wrong, 0u) << "bytes not as written";
+}
+
+// The program holds some 4 GB under Wine; a run that prints more ends with
+// the error box for the lack of memory, then the window with the last lines
+// that the view takes, after the line that counts those left out.
+TEST(LargeOutput, MoreThanMemoryHoldsEndsWithTheBoxAndTheWindow) {
+  SkipUnlessLarge();
+  QuilloryFolder folder;
+  folder.WriteIni(Ini(
+      {"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", std::to_string(6 * kGiB) + " 100")}));
+  ProgramEnd end = RunRow(folder, kLargeRunWait);
+  EXPECT_EQ(end.errorBoxes, std::vector<std::string>{"Zu wenig Arbeitsspeicher."});
+  EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(end.closedByTest) << "the window did not stay after the box";
+
+  const std::string& text = end.windowText;
+  const size_t firstBreak = text.find("\r\n");
+  ASSERT_NE(firstBreak, std::string::npos) << text.substr(0, 200);
+  const std::string first = text.substr(0, firstBreak);
+  const std::string prefix = "*** ", suffix = " vorherige Zeilen ausgelassen ***";
+  ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+  ASSERT_GT(first.size(), prefix.size() + suffix.size()) << first;
+  ASSERT_EQ(first.substr(first.size() - suffix.size()), suffix) << first;
+  const unsigned long long leftOut =
+      std::stoull(first.substr(prefix.size(), first.size() - prefix.size() - suffix.size()));
+  // The view takes 8 MiB of lines: whole lines of 100 bytes, the earlier
+  // ones all left out.
+  BulkLineCheck view(leftOut);
+  view.Take(std::string_view(text).substr(firstBreak + 2));
+  CountLost(view.Lost());
+  EXPECT_EQ(view.Lines() - leftOut, 8u * 1024 * 1024 / kLineBytes);
+  EXPECT_EQ(view.Lost(), 0u);
+  EXPECT_TRUE(view.EndsInABreak());
+  Note(std::to_string(leftOut) + " lines left out, " + std::to_string(view.Lines() - leftOut) +
+       " in the window, " + std::to_string(view.Lines() * kLineBytes) +
+       " bytes held before the end");
+}
+
+}  // namespace
