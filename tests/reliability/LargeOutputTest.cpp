@@ -47,35 +47,6 @@ std::string OnlyLogPath(const QuilloryFolder& folder) {
   return names.size() == 1 ? folder / "Logs\\" + names[0] : std::string();
 }
 
-// Holds a text, piece by piece, to the lines of write_bulk from line `first`
-// on. A line that differs from its expected line, or is missing, is lost.
-class BulkLineCheck {
- public:
-  explicit BulkLineCheck(unsigned long long first = 0) : next_(first) {}
-
-  void Take(std::string_view piece) {
-    for (size_t end; (end = piece.find('\n')) != std::string_view::npos;
-         piece.remove_prefix(end + 1)) {
-      line_ += piece.substr(0, end + 1);
-      FormatBulkLine(next_++, kLineBytes - 2, expected_);
-      if (line_ != expected_ + "\r\n") ++lost_;
-      line_.clear();
-    }
-    line_ += piece;
-  }
-
-  unsigned long long Lines() const { return next_; }
-  unsigned long long Lost() const { return lost_; }
-  // A rest after the last line break.
-  bool EndsInABreak() const { return line_.empty(); }
-
- private:
-  unsigned long long next_;
-  unsigned long long lost_ = 0;
-  std::string line_;
-  std::string expected_;
-};
-
 TEST(LargeOutput, OneGibibyteOfLinesIsSavedWhole) {
   SkipUnlessLarge();
   const unsigned long long lines = kGiB / kLineBytes;
@@ -85,13 +56,13 @@ TEST(LargeOutput, OneGibibyteOfLinesIsSavedWhole) {
            "a=" + FixtureCommand("write_bulk", std::to_string(lines * kLineBytes) + " 100")}));
   ProgramEnd end = RunRow(folder, kLargeRunWait);
   EXPECT_EQ(end.errorBoxes, std::vector<std::string>{});
-  BulkLineCheck log;
+  BulkLineCheck log(kLineBytes);
   ReadPieces(OnlyLogPath(folder), [&](std::string_view piece) { log.Take(piece); });
-  CountLost(log.Lost() + (lines > log.Lines() ? lines - log.Lines() : 0));
-  EXPECT_EQ(log.Lines(), lines);
+  CountLost(log.Lost() + (lines > log.Next() ? lines - log.Next() : 0));
+  EXPECT_EQ(log.Next(), lines);
   EXPECT_EQ(log.Lost(), 0u);
   EXPECT_TRUE(log.EndsInABreak());
-  Note(std::to_string(log.Lines()) + " lines in the log");
+  Note(std::to_string(log.Next()) + " lines in the log");
 }
 
 TEST(LargeOutput, HalfAGibibyteAsOneLineIsSavedWhole) {
@@ -141,14 +112,14 @@ TEST(LargeOutput, MoreThanMemoryHoldsEndsWithTheBoxAndTheWindow) {
       std::stoull(first.substr(prefix.size(), first.size() - prefix.size() - suffix.size()));
   // The view takes 8 MiB of lines: whole lines of 100 bytes, the earlier
   // ones all left out.
-  BulkLineCheck view(leftOut);
+  BulkLineCheck view(kLineBytes, leftOut);
   view.Take(std::string_view(text).substr(firstBreak + 2));
   CountLost(view.Lost());
-  EXPECT_EQ(view.Lines() - leftOut, 8u * 1024 * 1024 / kLineBytes);
+  EXPECT_EQ(view.Next() - leftOut, 8u * 1024 * 1024 / kLineBytes);
   EXPECT_EQ(view.Lost(), 0u);
   EXPECT_TRUE(view.EndsInABreak());
-  Note(std::to_string(leftOut) + " lines left out, " + std::to_string(view.Lines() - leftOut) +
-       " in the window, " + std::to_string(view.Lines() * kLineBytes) +
+  Note(std::to_string(leftOut) + " lines left out, " + std::to_string(view.Next() - leftOut) +
+       " in the window, " + std::to_string(view.Next() * kLineBytes) +
        " bytes held before the end");
 }
 

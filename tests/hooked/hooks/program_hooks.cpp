@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,28 @@ void RecordView(HWND form) {
 
 bool recorded = false;
 
+// Takes the program's address space but `leave` bytes and the pieces under
+// 16 MiB, in regions reserved and never committed: the program is left with
+// as little room as on a machine whose memory its run has nearly filled, and
+// no memory is used for it. What is left lies in pieces of 64 MiB, room for
+// blocks of the log lines and for the heap to grow. The small pieces stay
+// for Wine's own Unix side, which takes its memory from the same address
+// space and cannot use what Windows code has held (Xlib ends the program
+// when it finds none).
+void TakeAddressSpaceBut(size_t leave) {
+  constexpr size_t kPiece = 64 * 1024 * 1024;
+  std::vector<void*> kept;
+  for (size_t left = 0; left < leave; left += kPiece) {
+    if (void* piece = VirtualAlloc(nullptr, kPiece, MEM_RESERVE, PAGE_NOACCESS))
+      kept.push_back(piece);
+  }
+  for (size_t size = size_t{1} << 30; size >= 16 * 1024 * 1024; size /= 2) {
+    while (VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
+    }
+  }
+  for (void* piece : kept) VirtualFree(piece, 0, MEM_RELEASE);
+}
+
 }  // namespace
 
 // WH_CBT: the application window cannot be made.
@@ -109,6 +132,18 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
       IsWindowVisible(message->hwnd)) {
     recorded = true;
     RecordView(message->hwnd);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// WH_CBT: before the program makes its first window, leaves it 128 MiB of
+// address space, so that a run which prints more runs out of memory.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    LeaveLittleMemory(int code, WPARAM wParam, LPARAM lParam) {
+  static bool taken = false;
+  if (!taken) {
+    taken = true;
+    TakeAddressSpaceBut(128 * 1024 * 1024);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
