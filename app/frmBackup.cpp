@@ -17,13 +17,14 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 // on a line of 50 MB (Wine 10 then crashes in its own code): a line of the
 // view holds its first 4,096 bytes, some forty times the view's width.
 constexpr size_t kViewLineBytes = 4096;
-// After an error end the view holds the lines so far, up to 100,000 lines in
-// 8 MiB: the edit control takes some 20 us a line under Wine 8, 35 under
-// Wine 10, and 2.5 bytes of memory a byte, so it is filled in seconds. The
-// log lines keep no more than that once the run has failed, which gives the
-// memory of a run that filled it back to the error box and the window.
-constexpr size_t kViewBytes = 8 * 1024 * 1024;
-constexpr size_t kViewLines = 100000;
+// After an error end the view holds the lines so far, up to 50,000 lines in
+// 4 MiB: Wine's edit control takes some 20 us a line under Wine 8 and 35 to
+// 80 under Wine 10, and 2.5 bytes of memory a byte, so the window is there a
+// second or two after the error box. The log lines keep no more than that
+// once the run has failed, which gives the memory of a run that filled it
+// back to the error box and the window.
+constexpr size_t kViewBytes = 4 * 1024 * 1024;
+constexpr size_t kViewLines = 50000;
 
 // The view's first line when it cannot hold every line so far.
 std::string LeftOutLine(size_t count) {

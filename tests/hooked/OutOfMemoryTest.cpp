@@ -4,6 +4,7 @@
 // gigabytes does with all of it (scripts/reliability.sh has that row).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,22 +34,17 @@ TEST(OutOfMemory, EndsWithTheBoxThenTheWindowWhichMovesAndClosesWithExitCodeZero
 
   HWND form = program.WaitForTopLevel("TfrmBackup", true);
   ASSERT_NE(form, nullptr) << "the window did not come after the box";
-  // The view holds the last 8 MiB of whole lines after the line that counts
+  // The view holds the last 4 MiB of whole lines after the line that counts
   // the earlier ones; the command after the one that filled the memory never
-  // ran.
-  const std::string text = TextOf(LoggerOf(form));
-  const size_t firstBreak = text.find("\r\n");
-  ASSERT_NE(firstBreak, std::string::npos) << text.substr(0, 200);
-  const std::string first = text.substr(0, firstBreak);
-  const std::string prefix = "*** ", suffix = " vorherige Zeilen ausgelassen ***";
-  ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
-  ASSERT_GT(first.size(), prefix.size() + suffix.size()) << first;
-  ASSERT_EQ(first.substr(first.size() - suffix.size()), suffix) << first;
-  const unsigned long long leftOut =
-      std::stoull(first.substr(prefix.size(), first.size() - prefix.size() - suffix.size()));
-  BulkLineCheck view(100, leftOut);
-  view.Take(std::string_view(text).substr(firstBreak + 2));
-  EXPECT_EQ(view.Next() - leftOut, 8u * 1024 * 1024 / 100);
+  // ran. The hook recorded it from inside the program as it was shown.
+  ASSERT_TRUE(WaitUntil([&] { return IsFile(folder / "view-state.txt"); }, kWindowWait));
+  const std::string text = ReadBytes(folder / "view.txt");
+  std::string_view lines;
+  const std::optional<unsigned long long> leftOut = LeftOutCount(text, lines);
+  ASSERT_TRUE(leftOut) << text.substr(0, 200);
+  BulkLineCheck view(100, *leftOut);
+  view.Take(lines);
+  EXPECT_EQ(view.Next() - *leftOut, 4u * 1024 * 1024 / 100);
   EXPECT_EQ(view.Lost(), 0u);
   EXPECT_TRUE(view.EndsInABreak());
 

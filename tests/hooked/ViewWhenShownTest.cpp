@@ -144,13 +144,13 @@ struct LeftOutCase {
   const char* firstLine;
 };
 
-// More lines than the view takes after an error end: 100,000 lines in 8 MiB.
+// More lines than the view takes after an error end: 50,000 lines in 4 MiB.
 // It holds the last that fit, after a line that counts the others.
 TEST(ViewWhenShown, AfterAnErrorEndWithMoreThanTheViewTakesHoldsTheLastLinesAfterTheCount) {
   const LeftOutCase cases[] = {
-      // 8 MiB hold 83,886 lines of 100 bytes.
-      {"the bytes decide", 100000, 100, 16114, "*** 16114 vorherige Zeilen ausgelassen ***"},
-      {"the number decides", 100001, 12, 1, "*** 1 vorherige Zeile ausgelassen ***"},
+      // 4 MiB hold 41,943 lines of 100 bytes.
+      {"the bytes decide", 50000, 100, 8057, "*** 8057 vorherige Zeilen ausgelassen ***"},
+      {"the number decides", 50001, 12, 1, "*** 1 vorherige Zeile ausgelassen ***"},
   };
   for (const LeftOutCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,30 +96,32 @@ TEST(LargeOutput, MoreThanMemoryHoldsEndsWithTheBoxAndTheWindow) {
   QuilloryFolder folder;
   folder.WriteIni(Ini(
       {"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", std::to_string(6 * kGiB) + " 100")}));
-  ProgramEnd end = RunRow(folder, kLargeRunWait);
+  // The view's 4 MiB are read inside the program by a hook as the window is
+  // shown: Wine 10 carries no more than 1 MiB of a message between processes.
+  StartOptions options;
+  options.hookType = WH_CALLWNDPROCRET;
+  options.hookProcedure = "RecordViewWhenShown";
+  RunningQuillory program(folder, options);
+  ProgramEnd end = program.SeeToTheEnd(kLargeRunWait);
+  ExpectNoHangOrCrash(end);
   EXPECT_EQ(end.errorBoxes, std::vector<std::string>{"Zu wenig Arbeitsspeicher."});
   EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
   EXPECT_TRUE(end.closedByTest) << "the window did not stay after the box";
 
-  const std::string& text = end.windowText;
-  const size_t firstBreak = text.find("\r\n");
-  ASSERT_NE(firstBreak, std::string::npos) << text.substr(0, 200);
-  const std::string first = text.substr(0, firstBreak);
-  const std::string prefix = "*** ", suffix = " vorherige Zeilen ausgelassen ***";
-  ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
-  ASSERT_GT(first.size(), prefix.size() + suffix.size()) << first;
-  ASSERT_EQ(first.substr(first.size() - suffix.size()), suffix) << first;
-  const unsigned long long leftOut =
-      std::stoull(first.substr(prefix.size(), first.size() - prefix.size() - suffix.size()));
-  // The view takes 8 MiB of lines: whole lines of 100 bytes, the earlier
+  // The view takes 4 MiB of lines: whole lines of 100 bytes, the earlier
   // ones all left out.
-  BulkLineCheck view(kLineBytes, leftOut);
-  view.Take(std::string_view(text).substr(firstBreak + 2));
+  ASSERT_TRUE(IsFile(folder / "view.txt")) << "the window was never on screen";
+  const std::string text = ReadBytes(folder / "view.txt");
+  std::string_view lines;
+  const std::optional<unsigned long long> leftOut = LeftOutCount(text, lines);
+  ASSERT_TRUE(leftOut) << text.substr(0, 200);
+  BulkLineCheck view(kLineBytes, *leftOut);
+  view.Take(lines);
   CountLost(view.Lost());
-  EXPECT_EQ(view.Next() - leftOut, 8u * 1024 * 1024 / kLineBytes);
+  EXPECT_EQ(view.Next() - *leftOut, 4u * 1024 * 1024 / kLineBytes);
   EXPECT_EQ(view.Lost(), 0u);
   EXPECT_TRUE(view.EndsInABreak());
-  Note(std::to_string(leftOut) + " lines left out, " + std::to_string(view.Next() - leftOut) +
+  Note(std::to_string(*leftOut) + " lines left out, " + std::to_string(view.Next() - *leftOut) +
        " in the window, " + std::to_string(view.Next() * kLineBytes) +
        " bytes held before the end");
 }

@@ -137,13 +137,20 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
 }
 
 // WH_CBT: before the program makes its first window, leaves it 128 MiB of
-// address space, so that a run which prints more runs out of memory.
+// address space, so that a run which prints more runs out of memory; and
+// records the view as RecordViewWhenShown does when the main form is
+// activated, as it is shown.
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     LeaveLittleMemory(int code, WPARAM wParam, LPARAM lParam) {
   static bool taken = false;
   if (!taken) {
     taken = true;
     TakeAddressSpaceBut(128 * 1024 * 1024);
+  }
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && !recorded && HasClass(window, "TfrmBackup")) {
+    recorded = true;
+    RecordView(window);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
