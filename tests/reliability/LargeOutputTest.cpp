@@ -23,11 +23,12 @@ constexpr size_t kLineBytes = 100;
 // Under Wine 10 a pipe moves a gigabyte in minutes, not seconds.
 constexpr DWORD kLargeRunWait = 1500000;
 
-void SkipUnlessLarge() {
+bool LargeRowsWanted() {
   char value[8];
-  if (GetEnvironmentVariableA("QUILLORY_RELIABILITY_LARGE", value, sizeof value) == 0)
-    GTEST_SKIP() << "gigabytes of output: run by scripts/reliability.sh";
+  return GetEnvironmentVariableA("QUILLORY_RELIABILITY_LARGE", value, sizeof value) > 0;
 }
+
+constexpr char kNotWanted[] = "gigabytes of output: run by scripts/reliability.sh";
 
 // Hands the file to `take` in pieces of 4 MiB, so that no test holds a
 // gigabyte.
@@ -49,7 +50,7 @@ std::string OnlyLogPath(const QuilloryFolder& folder) {
 }
 
 TEST(LargeOutput, OneGibibyteOfLinesIsSavedWhole) {
-  SkipUnlessLarge();
+  if (!LargeRowsWanted()) GTEST_SKIP() << kNotWanted;
   const unsigned long long lines = kGiB / kLineBytes;
   QuilloryFolder folder;
   folder.WriteIni(
@@ -67,7 +68,7 @@ TEST(LargeOutput, OneGibibyteOfLinesIsSavedWhole) {
 }
 
 TEST(LargeOutput, HalfAGibibyteAsOneLineIsSavedWhole) {
-  SkipUnlessLarge();
+  if (!LargeRowsWanted()) GTEST_SKIP() << kNotWanted;
   const unsigned long long bytes = kGiB / 2;
   QuilloryFolder folder;
   folder.WriteIni(
@@ -92,7 +93,7 @@ TEST(LargeOutput, HalfAGibibyteAsOneLineIsSavedWhole) {
 // the error box for the lack of memory, then the window with the last lines
 // that the view takes, after the line that counts those left out.
 TEST(LargeOutput, MoreThanMemoryHoldsEndsWithTheBoxAndTheWindow) {
-  SkipUnlessLarge();
+  if (!LargeRowsWanted()) GTEST_SKIP() << kNotWanted;
   QuilloryFolder folder;
   folder.WriteIni(Ini(
       {"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", std::to_string(6 * kGiB) + " 100")}));

@@ -58,9 +58,25 @@ void RecordView(HWND form) {
     WriteProgramFile("view-state.txt", "no view\r\n");
     return;
   }
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  // From the control's own buffer: under Wine 10 one WM_GETTEXT of a text of
+  // some MiB, sent from inside a message as this hook is, overruns the stack
+  // of Wine's own code and ends the program.
+  // The buffer holds 16-bit characters when the control's window procedure
+  // is a Unicode one, as that of the common controls' edit is.
+  std::string text;
+  auto buffer = reinterpret_cast<HLOCAL>(SendMessageA(edit, EM_GETHANDLE, 0, 0));
+  if (const void* held = buffer ? LocalLock(buffer) : nullptr) {
+    if (IsWindowUnicode(edit)) {
+      const auto* wide = static_cast<const wchar_t*>(held);
+      const int length = GetWindowTextLengthW(edit);
+      text.resize(static_cast<size_t>(length) * 2);
+      text.resize(static_cast<size_t>(WideCharToMultiByte(
+          CP_ACP, 0, wide, length, text.data(), static_cast<int>(text.size()), nullptr, nullptr)));
+    } else {
+      text.assign(static_cast<const char*>(held), static_cast<size_t>(GetWindowTextLengthA(edit)));
+    }
+    LocalUnlock(buffer);
+  }
   DWORD start = 0, end = 0;
   SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   RECT area{};
