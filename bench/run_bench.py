@@ -767,7 +767,7 @@ def write_page(path, page):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--build")
     parser.add_argument("--out", required=True)
     parser.add_argument("--repeats", type=int, default=7)
     # For work on the capture: its rows alone, of the named variants (the
@@ -786,6 +786,8 @@ def main():
         with open(args.take) as log:
             write_page(args.out, printed_page(log.read()))
         return 0
+    if not args.build:
+        parser.error("--build names the bench's build tree")
     bench = Bench(args.build, args.repeats, args.reference)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     load = LoadSampler()
