@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "win/CodePageText.h"
 #include "copytool/ArgumentsPart.h"
 #include "copytool/RobocopyExitCode.h"
 #include "copytool/StartAndWait.h"
 #include "copytool/SystemRobocopy.h"
+#include "win/CodePageText.h"
 #include "win/Exceptions.h"
 
 namespace {
