@@ -1,15 +1,11 @@
 #include "win/Exceptions.h"
 
-namespace {
+#include "win/Texts.h"
 
-std::string OSErrorText(DWORD code) {
-  if (code == 0) return "Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen";
-  return "Systemfehler.  Code: " + std::to_string(code) + ".\r\n" + SysErrorMessage(code);
-}
-
-}  // namespace
-
-EOSError::EOSError(DWORD code) : Exception(OSErrorText(code)), code_(code) {}
+EOSError::EOSError(DWORD code)
+    : Exception(code == 0 ? std::string(kOSErrorWithoutCodeText)
+                          : OSErrorText(code, SysErrorMessage(code))),
+      code_(code) {}
 
 std::string SysErrorMessage(DWORD code) {
   char buffer[256];
