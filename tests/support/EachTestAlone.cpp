@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "win/ModulePath.h"
 #include "win/OwnedProcess.h"
 
 namespace {
@@ -18,12 +19,6 @@ constexpr DWORD kTestLimit = 600000;
 
 std::string Quoted(const std::string& argument) {
   return argument.find_first_of(" \t") == std::string::npos ? argument : "\"" + argument + "\"";
-}
-
-std::string OwnPath() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
 }
 
 // The full names of the tests that --gtest_list_tests lists:
@@ -136,7 +131,7 @@ class ResultWriter : public testing::EmptyTestEventListener {
 }  // namespace
 
 int RunEachTestAlone(int argc, char** argv, const std::string& tallyFile) {
-  std::string program = Quoted(OwnPath());
+  std::string program = Quoted(ExecutablePath());
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kTallyFlag, sizeof kTallyFlag - 1) != 0)
       program += " " + Quoted(argv[i]);

@@ -6,8 +6,10 @@
 
 #include "support/Platform.h"
 #include "win/CodePageText.h"
+#include "win/ModulePath.h"
 #include "win/OwnedHandle.h"
 #include "win/OwnedProcess.h"
+#include "win/PathText.h"
 
 ScratchFolder::ScratchFolder() {
   char temp[MAX_PATH];
@@ -105,10 +107,7 @@ void CopyFileOrFail(const std::string& from, const std::string& to) {
 }
 
 std::string BinFolder() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
+  return FolderPart(ExecutablePath());
 }
 
 std::string FixtureCommand(const std::string& name, const std::string& arguments) {
