@@ -2,15 +2,9 @@
 # The test command: installs what is missing, builds, runs every test under Wine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh"
-source "$here/wine-env.sh"
-source "$here/wine-drive.sh"
-need_display "$0" "$@"
-
-mkdir -p "$build"
-build_program
-wine_start
-trap 'wine_stop; wine_drives_unmount' EXIT
+# zip packs the program zip that the package tests unpack.
+setup_packages=(zip)
+source "$here/start.sh"
 # A really full disk for the log-file tests.
 if wine_drive_mount q size=64k; then
   export QUILLORY_FULL_DISK=Q:
