@@ -50,3 +50,8 @@ fi
 echo "package: $build/SHA256SUMS"
 cat "$build/SHA256SUMS"
 cmake -E tar tvf "$build"/Quillory-[0-9]*-win32.zip
+# What the bytes depend on besides the sources, for a release's notes.
+tools=("${needed[@]}" gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev)
+case "${QUILLORY_TOOLCHAIN:-}" in *clang*) tools+=(clang lld) ;; esac
+echo "package: built on $(. /etc/os-release && echo "$PRETTY_NAME") with:"
+dpkg-query -W -f='  ${Package} ${Version}\n' "${tools[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The reproducibility check: runs the package command twice on the committed
 # HEAD, in two clones in two folders of different depth, one after the
-# other, the second with another umask, time zone and locale, and compares
+# other, with different umasks, time zones and locales, and compares
 # the zips byte for byte (scripts/compare-zips.sh names each file in a zip
 # that differs). Also checks that the programs name that commit in their
 # version resource.
@@ -44,7 +44,7 @@ package() {
   fi
 }
 start=$(date +%s)
-package "${clones[0]}"
+(umask 022 && package "${clones[0]}" TZ=UTC0 LC_ALL=C)
 (umask 077 && package "${clones[1]}" TZ=QRT-14 LC_ALL=C.UTF-8)
 echo "reproducible: commit ${commit:0:7} packed twice in $(($(date +%s) - start)) s"
 

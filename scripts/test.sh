@@ -16,5 +16,8 @@ fi
 # It runs first, so that CTest's summary closes the output.
 fuzz_seconds="${QUILLORY_FUZZ_SECONDS:-2}"
 if [ "$fuzz_seconds" != 0 ]; then "$here/fuzz.sh" "$fuzz_seconds"; fi
+# The program zip packed twice from the committed HEAD in two other folders
+# must be the same bytes (some 15 s); QUILLORY_REPRODUCIBLE=0 leaves it out.
+if [ "${QUILLORY_REPRODUCIBLE:-1}" != 0 ]; then "$here/reproducible.sh"; fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
