@@ -33,11 +33,13 @@ for clone in "${clones[@]}"; do
   git -C "$clone" checkout -q --detach "$commit"
 done
 
-# package CLONE [ENVIRONMENT...]: the package command in CLONE.
+# package CLONE [ENVIRONMENT...]: the package command in CLONE, into its
+# build-package/ whatever the toolchain.
 package() {
   local clone="$1"
   shift
-  if ! (cd "$clone" && env "$@" scripts/package.sh "${options[@]}") >"$clone.log" 2>&1; then
+  if ! (cd "$clone" && env QUILLORY_PACKAGE_BUILD="$clone/build-package" "$@" scripts/package.sh \
+    "${options[@]}") >"$clone.log" 2>&1; then
     cat "$clone.log" >&2
     echo "reproducible: the package command failed in $clone" >&2
     return 1
