@@ -78,12 +78,26 @@ std::string FixedVersion(const std::string& file) {
          dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS);
 }
 
-TEST(Package, BothProgramsCarryTheProjectsVersion) {
+// The commit of the build, as git named it when the build was configured:
+// seven hexadecimal digits, ".dirty" when files differed from it, nothing
+// without git.
+bool IsCommitName(const std::string& commit) {
+  const std::string hash = commit.substr(0, commit.find('.'));
+  return hash.size() == 7 && hash.find_first_not_of("0123456789abcdef") == std::string::npos &&
+         (commit.size() == 7 || commit.substr(7) == ".dirty");
+}
+
+TEST(Package, BothProgramsCarryTheProjectsVersionAndTheBuildsCommit) {
+  const std::string commit = QUILLORY_COMMIT;
+  if (!commit.empty()) {
+    EXPECT_TRUE(IsCommitName(commit)) << commit;
+  }
+  const std::string product = commit.empty() ? QUILLORY_VERSION : QUILLORY_VERSION "+" + commit;
   for (const char* program : {"Quillory.exe", "robocopy.exe"}) {
     SCOPED_TRACE(program);
     const std::string file = UnpackedPackage() + program;
     EXPECT_EQ(VersionValue(file, "FileVersion"), QUILLORY_VERSION);
-    EXPECT_EQ(VersionValue(file, "ProductVersion"), QUILLORY_VERSION);
+    EXPECT_EQ(VersionValue(file, "ProductVersion"), product);
     EXPECT_EQ(FixedVersion(file), QUILLORY_VERSION ".0 " QUILLORY_VERSION ".0");
     EXPECT_EQ(VersionValue(file, "OriginalFilename"), program);
   }
