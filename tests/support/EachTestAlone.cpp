@@ -10,6 +10,7 @@
 
 #include "support/TestSupport.h"
 #include "win/ModulePath.h"
+#include "win/OwnedProcess.h"
 
 namespace {
 
@@ -70,21 +71,19 @@ End RunWithOwnOutput(std::string commandLine) {
   startup.hStdInput = InheritableCopy(STD_INPUT_HANDLE);
   startup.hStdOutput = InheritableCopy(STD_OUTPUT_HANDLE);
   startup.hStdError = InheritableCopy(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process{};
+  OwnedProcess process;
   End end;
   end.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               nullptr, &startup, &process) != FALSE;
+                               nullptr, &startup, process.Put()) != FALSE;
   for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
     if (handle) CloseHandle(handle);
   if (!end.started) return end;
-  if (WaitForSingleObject(process.hProcess, kTestLimit) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.Process(), kTestLimit) != WAIT_OBJECT_0) {
     end.inTime = false;
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 10000);
+    TerminateProcess(process.Process(), 1);
+    WaitForSingleObject(process.Process(), 10000);
   }
-  GetExitCodeProcess(process.hProcess, &end.exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process.Process(), &end.exitCode);
   return end;
 }
 
