@@ -5,6 +5,7 @@
 #include "run/MakeFolderPath.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/Texts.h"
 
 std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
   char stamp[16];
@@ -23,8 +24,7 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
   if (!file) {
     // Read first: building the message makes calls that may reset it.
     DWORD code = GetLastError();
-    throw EFCreateError("Datei \"" + name + "\" kann nicht erstellt werden. " +
-                        SysErrorMessage(code));
+    throw EFCreateError(FileCreateErrorText(name, SysErrorMessage(code)));
   }
   const std::string& text = lines.Text();
   size_t done = 0;
@@ -38,6 +38,6 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
     BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
                         &written, nullptr);
     done += written;
-    if (!ok || written == 0) throw EWriteError("Stream-Schreibfehler");
+    if (!ok || written == 0) throw EWriteError(kWriteErrorText);
   }
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "win/Exceptions.h"
+#include "win/Texts.h"
 
 std::string CurrentExceptionMessage() {
   try {
@@ -12,6 +13,6 @@ std::string CurrentExceptionMessage() {
   } catch (const std::exception& error) {
     return error.what();
   } catch (...) {
-    return "Unbekannte Ausnahme";
+    return kUnknownExceptionText;
   }
 }
