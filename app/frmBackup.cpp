@@ -5,6 +5,7 @@
 #include "config/Configuration.h"
 #include "run/BackupRun.h"
 #include "win/ShellOpen.h"
+#include "win/Texts.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ constexpr size_t kViewLineBytes = 4096;
 // back to the error box and the window.
 constexpr size_t kViewBytes = 4 * 1024 * 1024;
 constexpr size_t kViewLines = 50000;
-
-// The view's first line when it cannot hold every line so far.
-std::string LeftOutLine(size_t count) {
-  return "*** " + std::to_string(count) + (count == 1 ? " vorherige Zeile" : " vorherige Zeilen") +
-         " ausgelassen ***\r\n";
-}
 
 }  // namespace
 
@@ -83,7 +78,8 @@ void TfrmBackup::PrepareDisplay(OnScreen time) {
     Logger.SetText(lines_.LastLines(static_cast<size_t>(Logger.Rows()), kViewLineBytes));
     return;
   }
-  std::string text = lines_.LeftOut() > 0 ? LeftOutLine(lines_.LeftOut()) : std::string();
+  std::string text =
+      lines_.LeftOut() > 0 ? LeftOutLinesText(lines_.LeftOut()) + "\r\n" : std::string();
   text += lines_.LastLines(lines_.Count(), kViewLineBytes);
   Logger.SetText(text);
 }

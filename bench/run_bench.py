@@ -16,6 +16,7 @@ import datetime
 import hashlib
 import os
 import platform
+import re
 import select
 import shutil
 import statistics
@@ -815,13 +816,21 @@ def machine():
     with open("/proc/meminfo") as meminfo:
         memory = int(meminfo.readline().split()[1]) * 1024
     version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    release = platform.freedesktop_os_release().get("PRETTY_NAME", "unknown")
     return [
         ("CPU", model),
         ("Cores", str(os.cpu_count())),
         ("Memory", "%.1f GiB" % (memory / 2**30)),
-        ("System", "%s %s" % (platform.system(), platform.release())),
+        ("System", "%s, %s %s" % (release, platform.system(), platform.release())),
         ("Wine", version),
     ]
+
+
+def section_heading(version):
+    """The page's heading for the figures of one Wine: one table per major
+    version, such as "## Wine 10" for wine-10.0."""
+    major = version.removeprefix("wine-").split(".")[0].split()[0]
+    return "## Wine " + major
 
 
 def markdown(rows, facts, repeats, started, load):
@@ -891,16 +900,53 @@ def markdown(rows, facts, repeats, started, load):
         "- The virtual display has no window manager; the bench prefix makes Wine's windows "
         "unmanaged, since Wine otherwise waits 2 s for every hidden window to be withdrawn.",
         "",
+        "Each Wine has a table of its own, from a run of its own; the bench writes the table "
+        "of the Wine it runs under and keeps the others, and every part of this page below "
+        "them.",
+        "",
+        section_heading(dict(facts)["Wine"]),
+        "",
     ] + lines + [
         "",
-        "## Machine",
+        "Machine:",
         "",
     ] + ["- %s: %s" % fact for fact in facts] + [
+        "- Rounds: %d" % repeats,
         "- Date: %s" % started,
         "- Load average (1 min) during the run: %s" % load,
         "",
     ]
     return "\n".join(text)
+
+
+def sections(page):
+    """A page split at its second-level headings: the text before the first,
+    then (heading, text) for each."""
+    parts = re.split(r"^(## .*)$", page, flags=re.M)
+    return parts[0], list(zip(parts[1::2], parts[2::2]))
+
+
+def merged(page, old):
+    """The new page's introduction and Wine table, the old page's tables of
+    other Wines in the order of their versions, then the old page's other
+    sections as they were."""
+    intro, new = sections(page)
+    _, kept = sections(old)
+    tables = new + [part for part in kept if part[0].startswith("## Wine ") and part[0] != new[0][0]]
+    tables.sort(key=lambda part: int(part[0].split()[2]))
+    rest = [part for part in kept if not part[0].startswith("## Wine ")]
+    text = intro + "".join(heading + body.rstrip("\n") + "\n\n" for heading, body in tables + rest)
+    return text.rstrip("\n") + "\n"
+
+
+def printed_page(log):
+    """The page as a bench run printed it, from the output of a run elsewhere
+    (a bare Debian through a fresh machine): from its first line to the end of
+    its Machine list."""
+    lines = log.splitlines()
+    start = lines.index("# Performance")
+    end = next(i for i in range(start, len(lines)) if lines[i].startswith("- Load average"))
+    return "\n".join(lines[start:end + 1]) + "\n"
 
 
 class LoadSampler(threading.Thread):
@@ -924,9 +970,18 @@ class LoadSampler(threading.Thread):
             min(self.samples), median(self.samples), max(self.samples), len(self.samples))
 
 
+def write_page(path, page):
+    old = ""
+    if os.path.exists(path):
+        with open(path) as existing:
+            old = existing.read()
+    with open(path, "w") as out:
+        out.write(merged(page, old))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--build")
     parser.add_argument("--out", required=True)
     parser.add_argument("--repeats", type=int, default=7)
     # For work on the capture: its rows alone, of the named variants (the
@@ -937,8 +992,17 @@ def main():
     # Another build tree, whose RunCaptured runs beside this one's as the
     # variant "reference": a change set against the code before it.
     parser.add_argument("--reference")
+    # The page that a run elsewhere printed, in a file of its output: its
+    # table goes into --out as that of a run here would, and nothing runs.
+    parser.add_argument("--take")
     args = parser.parse_args()
 
+    if args.take:
+        with open(args.take) as log:
+            write_page(args.out, printed_page(log.read()))
+        return 0
+    if not args.build:
+        parser.error("--build names the bench's build tree")
     bench = Bench(args.build, args.repeats, args.reference)
     started = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     load = LoadSampler()
@@ -959,8 +1023,7 @@ def main():
         rows, _ = build_table(bench)
     load = load.summary()
     page = markdown(rows, machine(), args.repeats, started, load)
-    with open(args.out, "w") as out:
-        out.write(page)
+    write_page(args.out, page)
     print(page)
     missed = [row for row in rows if row[5] == "MISSED"]
     return 1 if missed else 0

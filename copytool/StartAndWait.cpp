@@ -2,6 +2,7 @@
 
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/OwnedProcess.h"
 
 namespace {
 
@@ -22,31 +23,29 @@ OwnedHandle InheritableCopy(DWORD which) {
 
 }  // namespace
 
-DWORD StartAndWait(const std::string& program, const std::string& arguments) {
-  OwnedHandle process;
+DWORD StartAndWait(const std::wstring& program, const std::wstring& arguments) {
+  OwnedProcess child;
   {
     const OwnedHandle input = InheritableCopy(STD_INPUT_HANDLE);
     const OwnedHandle output = InheritableCopy(STD_OUTPUT_HANDLE);
     const OwnedHandle error = InheritableCopy(STD_ERROR_HANDLE);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.Get();
     startup.hStdOutput = output.Get();
     startup.hStdError = error.Get();
-    std::string commandLine = "\"" + program + "\"" + arguments;
-    PROCESS_INFORMATION started{};
+    // CreateProcessW may write into the command line, so it gets a copy it owns.
+    std::wstring commandLine = L"\"" + program + L"\"" + arguments;
     // The program is named on its own as well, so that no search and no
     // blank in its path can start another file.
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, child.Put())) {
       RaiseLastOSError();
     }
-    process.Reset(started.hProcess);
-    const OwnedHandle thread(started.hThread);
   }
-  if (WaitForSingleObject(process.Get(), INFINITE) == WAIT_FAILED) RaiseLastOSError();
+  if (WaitForSingleObject(child.Process(), INFINITE) == WAIT_FAILED) RaiseLastOSError();
   DWORD exitCode = 0;
-  if (!GetExitCodeProcess(process.Get(), &exitCode)) RaiseLastOSError();
+  if (!GetExitCodeProcess(child.Process(), &exitCode)) RaiseLastOSError();
   return exitCode;
 }

@@ -8,4 +8,4 @@
 // arguments unchanged), on this process's standard input, output and error
 // and in its console, waits for it to end and returns its exit code. Throws
 // EOSError when it cannot be started or waited for.
-DWORD StartAndWait(const std::string& program, const std::string& arguments);
+DWORD StartAndWait(const std::wstring& program, const std::wstring& arguments);

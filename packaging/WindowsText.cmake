@@ -1,8 +1,9 @@
 # Makes a text file for Windows from a source in the repository:
-#   cmake -DINPUT=in -DOUTPUT=out [-DPART=name] -P WindowsText.cmake
+#   cmake -DINPUT=in -DOUTPUT=out [-DPART=name] [-DFIRST_LINE=text] -P WindowsText.cmake
 # With PART, only the lines between "<!-- name part begins -->" and
 # "<!-- name part ends -->" are taken, and Markdown's `code` marks are
-# dropped, so that the text reads plainly in Notepad. Line ends
+# dropped, so that the text reads plainly in Notepad. FIRST_LINE comes first,
+# then an empty line, then the text. Line ends
 # become CR LF; anything but printable ASCII, tab and line ends fails, since
 # the file must read the same in every ANSI code page.
 file(READ ${INPUT} text)
@@ -20,6 +21,9 @@ if(PART)
   math(EXPR length "${last} - ${first}")
   string(SUBSTRING "${text}" ${first} ${length} text)
   string(REPLACE "`" "" text "${text}")
+endif()
+if(FIRST_LINE)
+  set(text "${FIRST_LINE}\n\n${text}")
 endif()
 string(REGEX MATCH "[^\t\n -~]" unwanted "${text}")
 if(NOT unwanted STREQUAL "")

@@ -45,6 +45,10 @@ void BackupRun(const RunContext& run) {
   // adds is not copied in this run.
   const std::vector<std::string> sources = run.config.SectionKeys("Directories");
   RunSection(run, "ExecuteBefore");
+  // Despite its name, ExecuteAfter runs here, right after ExecuteBefore and
+  // before the first copy. The order is intended, and configurations rely on
+  // it: a command of either section may make a source folder or change a
+  // destination that the copies then use.
   RunSection(run, "ExecuteAfter");
   for (const std::string& source : sources) CopyFolder(run, source);
   SaveRunLog(run.programFolder, run.lines, run.clock);

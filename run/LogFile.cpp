@@ -6,6 +6,7 @@
 #include "run/MakeFolderPath.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/Texts.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void WriteWhole(const OwnedHandle& file, std::string_view text) {
     BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
                         &written, nullptr);
     done += written;
-    if (!ok || written == 0) throw EWriteError("Stream-Schreibfehler");
+    if (!ok || written == 0) throw EWriteError(kWriteErrorText);
   }
 }
 
@@ -45,8 +46,7 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
   if (!file) {
     // Read first: building the message makes calls that may reset it.
     DWORD code = GetLastError();
-    throw EFCreateError("Datei \"" + name + "\" kann nicht erstellt werden. " +
-                        SysErrorMessage(code));
+    throw EFCreateError(FileCreateErrorText(name, SysErrorMessage(code)));
   }
   for (size_t piece = 0; piece < lines.PieceCount(); ++piece) WriteWhole(file, lines.Piece(piece));
 }

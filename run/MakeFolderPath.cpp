@@ -5,9 +5,10 @@
 #include "run/ExistingFolder.h"
 #include "win/Exceptions.h"
 #include "win/PathText.h"
+#include "win/Texts.h"
 
 bool MakeFolderPath(const std::string& path) {
-  if (path.empty()) throw EInOutError("Verzeichnis kann nicht erstellt werden");
+  if (path.empty()) throw EInOutError(kCannotCreateFolderText);
   std::string folder = path;
   if (folder.back() == '\\') folder.pop_back();
   if (folder.size() < 3 || IsExistingFolder(folder)) return true;

@@ -8,6 +8,7 @@
 #include "run/PipeReader.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/OwnedProcess.h"
 
 namespace {
 
@@ -77,19 +78,17 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   STARTUPINFOA startup = HiddenChildStartup(inputRead.Get(), output.write.Get());
   // CreateProcessA may write into the command line, so it gets a copy it owns.
   std::string writableLine = commandLine;
-  PROCESS_INFORMATION started{};
+  OwnedProcess child;
   if (!CreateProcessA(nullptr, writableLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
-                      nullptr, nullptr, &startup, &started))
+                      nullptr, nullptr, &startup, child.Put()))
     RaiseLastOSError();
-  OwnedHandle process(started.hProcess);
-  OwnedHandle thread(started.hThread);
   // Nothing is ever written to the child: closing the write end now gives a
   // child that reads stdin its end of file at once.
   inputWrite.Reset();
 
   reader.Start();
   for (;;) {
-    if (WaitForAnything(process.Get(), reader)) {
+    if (WaitForAnything(child.Process(), reader)) {
       reader.DrainWaiting(lines);
       pump.ProcessMessages();
       break;

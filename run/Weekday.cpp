@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "win/Texts.h"
+
 WeekdayNames LocaleWeekdayNames() {
-  static const char* const kGerman[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                         "Donnerstag", "Freitag", "Samstag"};
   WeekdayNames names;
   for (int day = 0; day < 7; ++day) {
     // The locale numbers its day names from Monday (LOCALE_SDAYNAME1) to
@@ -14,7 +14,7 @@ WeekdayNames LocaleWeekdayNames() {
     int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
     names[static_cast<size_t>(day)] = length > 1
                                           ? std::string(buffer, static_cast<size_t>(length - 1))
-                                          : std::string(kGerman[day]);
+                                          : std::string(kGermanDayNames[day]);
   }
   return names;
 }

@@ -7,5 +7,5 @@
 using WeekdayNames = std::array<std::string, 7>;
 
 // The user's locale's day names, read once at program start; a name the
-// system does not give is taken from the German names.
+// system does not give is taken from the German names (kGermanDayNames).
 WeekdayNames LocaleWeekdayNames();

@@ -4,19 +4,11 @@
 # Not part of the tests: it takes about 20 minutes and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh" python3
 export QUILLORY_BUILD="${QUILLORY_BUILD:-$(cd "$here/.." && pwd)/build-bench}"
-source "$here/wine-env.sh"
-need_display "$0" "$@"
-
-mkdir -p "$build"
-# The bench tree needs no tests; the options stay in its cache for build_program.
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DQUILLORY_BENCH=ON -DQUILLORY_TESTS=OFF >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
-build_program
-wine_start
-trap wine_stop EXIT
+setup_packages=(python3)
+# The bench tree needs no tests.
+build_options=(-DQUILLORY_BENCH=ON -DQUILLORY_TESTS=OFF)
+source "$here/start.sh"
 # The virtual display runs no window manager. Wine's X11 driver then waits 2 s
 # for every managed window it hides to be withdrawn, a wait that a window
 # manager ends at once and Windows does not have. Unmanaged windows skip it,

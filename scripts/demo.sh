@@ -15,32 +15,26 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mode="${1:-}"
 case "$mode" in
-  "" | --error) "$here/setup.sh" ;;
-  # xdotool presses the keys, python3 writes the picture.
-  --screenshot) "$here/setup.sh" xdotool python3 ;;
+  "") ;;
+  --error)
+    if [ -z "${DISPLAY:-}" ]; then
+      echo "demo: --error waits for you to close the window: it needs a display you can see" >&2
+      exit 1
+    fi
+    ;;
+  # xdotool presses the keys, python3 writes the picture, in a virtual
+  # display of its own.
+  --screenshot)
+    setup_packages=(xdotool python3)
+    own_screen=1
+    ;;
   *)
     echo "usage: scripts/demo.sh [--error | --screenshot [FILE.png]]" >&2
     exit 2
     ;;
 esac
-source "$here/wine-env.sh"
-if [ "$mode" = --screenshot ]; then
-  shot="$(realpath -m "${2:-$root/docs/screenshot.png}")"
-  if [ -z "${QUILLORY_SCREEN:-}" ]; then
-    exec env -u DISPLAY "$here/virtual-display.sh" --screen "$0" "$mode" "$shot"
-  fi
-fi
-if [ "$mode" = --error ] && [ -z "${DISPLAY:-}" ]; then
-  echo "demo: --error waits for you to close the window: it needs a display you can see" >&2
-  exit 1
-fi
-need_display "$0" "$@"
-
-mkdir -p "$build"
-echo "Building Quillory in $build ..."
-build_program
-wine_start
-trap wine_stop EXIT
+source "$here/start.sh"
+if [ "$mode" = --screenshot ]; then shot="$(realpath -m "${2:-$root/docs/screenshot.png}")"; fi
 
 demo="$build/demo"
 rm -rf "$demo"

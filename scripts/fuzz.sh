@@ -9,15 +9,33 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORY_BUILD:-$root/build}"
 out="$build/fuzz"
 seconds="${1:-120}"
-cxx=clang++-14
 # libFuzzer takes a time of 0 as "no limit".
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: scripts/fuzz.sh [seconds per target, at least 1]" >&2
   exit 2
 fi
 
-# Only the fuzzing needs clang and its runtime libraries.
-"$root/scripts/setup.sh" --only clang-14 libclang-rt-14-dev
+# Only the fuzzing needs clang and its runtime libraries (libFuzzer and the
+# sanitizers), whose package carries clang's version: the newest clang++-N
+# that is installed together with its libclang-rt-N-dev.
+fuzz_clang() {
+  local cxx
+  for cxx in $(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2 -rn | uniq); do
+    if dpkg-query -W -f='${Status}' "libclang-rt-${cxx#clang++-}-dev" 2>/dev/null |
+      grep -q '^install ok installed$'; then
+      echo "$cxx"
+      return
+    fi
+  done
+}
+cxx="$(fuzz_clang)"
+if [ -z "$cxx" ]; then
+  # None yet: the distribution's default clang with its runtime, under the
+  # same names on every release (clang 14 on Debian 12, 19 on Debian 13).
+  "$root/scripts/setup.sh" --only clang libclang-rt-dev
+  cxx="$(fuzz_clang)"
+fi
+[ -n "$cxx" ] || { echo "fuzz: no clang++-N with its libclang-rt-N-dev after the set-up" >&2; exit 1; }
 
 # name and the program sources each target needs beside its own.
 targets=(

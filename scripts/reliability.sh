@@ -8,16 +8,8 @@
 # scripts/reliability.sh [ctest args]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh" python3
-source "$here/wine-env.sh"
-source "$here/wine-drive.sh"
-need_display "$0" "$@"
-
-mkdir -p "$build"
-build_program
-
-wine_start
-trap 'wine_stop; wine_drives_unmount' EXIT
+setup_packages=(python3)
+source "$here/start.sh"
 # Room for the program, its copy tool and a little more; the row fills it.
 if wine_drive_mount r size=2m && wine_drive_mount p ro,size=64k; then
   export QUILLORY_RELIABILITY_FULL_DISK=R: QUILLORY_RELIABILITY_READ_ONLY=P:

@@ -2,15 +2,9 @@
 # The test command: installs what is missing, builds, runs every test under Wine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh"
-source "$here/wine-env.sh"
-source "$here/wine-drive.sh"
-need_display "$0" "$@"
-
-mkdir -p "$build"
-build_program
-wine_start
-trap 'wine_stop; wine_drives_unmount' EXIT
+# zip packs the program zip that the package tests unpack.
+setup_packages=(zip)
+source "$here/start.sh"
 # A really full disk for the log-file tests.
 if wine_drive_mount q size=64k; then
   export QUILLORY_FULL_DISK=Q:
@@ -22,5 +16,8 @@ fi
 # It runs first, so that CTest's summary closes the output.
 fuzz_seconds="${QUILLORY_FUZZ_SECONDS:-2}"
 if [ "$fuzz_seconds" != 0 ]; then "$here/fuzz.sh" "$fuzz_seconds"; fi
+# The program zip packed twice from the committed HEAD in two other folders
+# must be the same bytes (some 15 s); QUILLORY_REPRODUCIBLE=0 leaves it out.
+if [ "${QUILLORY_REPRODUCIBLE:-1}" != 0 ]; then "$here/reproducible.sh"; fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

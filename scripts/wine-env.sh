@@ -56,11 +56,3 @@ need_display() {
     exec "$root/scripts/virtual-display.sh" "$@"
   fi
 }
-
-# QUILLORY_TOOLCHAIN names another toolchain file, for example
-# cmake/clang-mingw-i686.cmake (best with a build folder of its own).
-build_program() {
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="${QUILLORY_TOOLCHAIN:-$root/cmake/mingw-i686.cmake}" \
-    -DCMAKE_BUILD_TYPE=Release >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; return 1; }
-  cmake --build "$build" -j "$(nproc)" >"$build.build.log" 2>&1 || { cat "$build.build.log"; return 1; }
-}

@@ -18,7 +18,7 @@ constexpr UINT kShowLaterErrors = WM_APP + 2;
 ApplicationWindow::ApplicationWindow(MessagePump& application, ExceptionHandler& errors,
                                      std::string title)
     : Window(errors), application_(application), title_(std::move(title)) {
-  RegisterWindowClass("TApplication", nullptr, LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
+  RegisterWindowClass("TApplication", nullptr, LoadIconA(nullptr, IDI_APPLICATION));
   CreateHandle("TApplication", title_.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
                nullptr);

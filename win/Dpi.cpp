@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/GdiObject.h"
+#include "win/Exceptions.h"
 
 SystemDpi::SystemDpi() {
   HDC screen = GetDC(nullptr);

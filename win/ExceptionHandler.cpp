@@ -4,6 +4,7 @@
 #include <new>
 
 #include "win/Exceptions.h"
+#include "win/Texts.h"
 
 std::string CurrentExceptionMessage() {
   try {
@@ -11,11 +12,10 @@ std::string CurrentExceptionMessage() {
   } catch (const Exception& error) {
     return error.Message();
   } catch (const std::bad_alloc&) {
-    // The C++ library's own text is English and names a type.
-    return "Zu wenig Arbeitsspeicher";
+    return kOutOfMemoryText;
   } catch (const std::exception& error) {
     return error.what();
   } catch (...) {
-    return "Unbekannte Ausnahme";
+    return kUnknownExceptionText;
   }
 }

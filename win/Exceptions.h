@@ -48,3 +48,11 @@ std::string SysErrorMessage(DWORD code);
 // Throws EOSError with GetLastError(). Call it straight after the failed call
 // (or after clean-up that keeps the last error), before anything can reset it.
 [[noreturn]] void RaiseLastOSError();
+
+// Throws EOSError with ERROR_NOT_ENOUGH_MEMORY, for a failed GDI call
+// (CreateSolidBrush, CreateFontA, GetDC ...): these set no last error, so
+// RaiseLastOSError would report whatever code an earlier call left behind.
+// With valid arguments they fail when the process has used up its GDI objects
+// (about 65,000 under Wine, 10,000 by default on Windows), which is what
+// ERROR_NOT_ENOUGH_MEMORY says.
+[[noreturn]] void RaiseGdiFailure();

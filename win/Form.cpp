@@ -8,7 +8,7 @@
 TForm::TForm(FormHost& host, const FormDefinition& definition) : Window(host), host_(host) {
   AddFont(definition.fontFace, definition.fontHeight);
   RegisterWindowClass(definition.className, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                      LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));  // IDI_APPLICATION
+                      LoadIconA(nullptr, IDI_APPLICATION));
   CreateHandle(definition.className, definition.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                WS_EX_CONTROLPARENT, dpi_.Scale(definition.width), dpi_.Scale(definition.height),
                host.Handle());

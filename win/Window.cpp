@@ -10,7 +10,7 @@ void Window::RegisterWindowClass(const char* className, HBRUSH background, HICON
   windowClass.lpfnWndProc = &Window::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
-  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = className;
   if (!RegisterClassExA(&windowClass)) RaiseLastOSError();

@@ -13,6 +13,8 @@
 #include "copy_tool/CopyToolSupport.h"
 #include "support/Platform.h"
 #include "support/TestSupport.h"
+#include "win/CodePageText.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ class CopyToolFolder {
  private:
   ScratchFolder scratch_;
 };
+
+// The last line of an output, without its line break.
+std::string LastLine(const std::string& output) {
+  if (output.size() < 2 || output.compare(output.size() - 2, 2, "\r\n") != 0)
+    return "<no line break at the end of: " + output + ">";
+  const size_t start = output.rfind("\r\n", output.size() - 3);
+  const size_t from = start == std::string::npos ? 0 : start + 2;
+  return output.substr(from, output.size() - 2 - from);
+}
 
 // The command line the stand-in printed, without the line break after it.
 std::string CommandLineSeen(const std::string& output) {
@@ -86,11 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The stand-in's exit codes follow robocopy's: 0 nothing to copy, 1 files
-// copied, 8 a copy failed, 16 nothing done.
+// copied, 8 a copy failed, 16 nothing done. The copy tool ends with the code
+// and prints it with its meaning as its last line.
 struct ExitCase {
   const char* name;
   void (*layOut)(const CopyToolFolder& folder);
   DWORD exitCode;
+  const char* lastLine;
   bool alsoOnWindows;  // the real robocopy is known to answer the same
 };
 
@@ -110,6 +123,7 @@ TEST_P(ExitCode, IsTheSystemsRobocopys) {
   ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"" + folder / "src" + "\" \"" +
                                   folder / "dst" + "\" /E");
   EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
+  EXPECT_EQ(LastLine(result.output), GetParam().lastLine) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const CopyToolFolder& folder) {
                                CreateDirectoryA((folder / "src").c_str(), nullptr);
                              },
-                             0, true},
+                             0, "robocopy exit code 0: no files were copied, nothing to do", true},
                     ExitCase{"FilesCopied",
                              [](const CopyToolFolder& folder) {
                                CreateDirectoryA((folder / "src").c_str(), nullptr);
                                WriteBytes(folder / "src\\a.txt", "alpha");
                              },
-                             1, true},
+                             1, "robocopy exit code 1: files were copied", true},
                     // A folder in the destination where the file should go.
                     ExitCase{"ACopyFailed",
                              [](const CopyToolFolder& folder) {
@@ -133,8 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                                CreateDirectoryA((folder / "dst").c_str(), nullptr);
                                CreateDirectoryA((folder / "dst\\a.txt").c_str(), nullptr);
                              },
-                             8, false},
-                    ExitCase{"NoSourceFolder", [](const CopyToolFolder&) {}, 16, true}),
+                             8, "robocopy exit code 8: some files or folders could not be copied",
+                             false},
+                    ExitCase{"NoSourceFolder", [](const CopyToolFolder&) {}, 16,
+                             "robocopy exit code 16: serious error, nothing was copied", true}),
     [](const testing::TestParamInfo<ExitCase>& param) { return std::string(param.param.name); });
 
 TEST(CopyTool, HandsOnTheOutputOfTheSystemsRobocopyAndItsCopies) {
@@ -157,7 +173,32 @@ TEST(CopyTool, HandsOnTheOutputOfTheSystemsRobocopyAndItsCopies) {
       EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
   }
   EXPECT_EQ(result.exitCode, 1u) << result.output;
+  EXPECT_EQ(LastLine(result.output), "robocopy exit code 1: files were copied") << result.output;
   EXPECT_EQ(ReadBytes(folder / "dst\\sub\\b.txt"), "beta");
+}
+
+// Started from outside Quillory with a wide command line, the copy tool hands
+// it on as it is: a name outside the ANSI code page would reach robocopy with
+// "?" in place of its letters, and no such folder exists.
+TEST(CopyTool, HandsOnNamesBeyondTheAnsiCodePageWhole) {
+  const std::wstring name =
+      L"Daten \u03A9\u03BC\u03AD\u03B3\u03B1 \u0414\u0430\u043D\u043D\u044B\u0435 "
+      L"\u00F6\u6570\u636E";
+  if (FitsTheAnsiCodePage(name)) GTEST_SKIP() << "the ANSI code page of this system holds the name";
+  CopyToolFolder folder;
+  const std::wstring source = WideText(folder / "") + name;
+  const std::wstring destination = WideText(folder / "") + L"copy of " + name;
+  ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
+  {
+    OwnedHandle file(CreateFileW((source + L"\\" + name + L".txt").c_str(), GENERIC_WRITE, 0,
+                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+  }
+  ProcessResult result = RunToEnd(L"\"" + WideText(folder.Tool()) + L"\" \"" + source + L"\" \"" +
+                                  destination + L"\" /E");
+  EXPECT_EQ(result.exitCode, 1u) << result.output;
+  const DWORD copied = GetFileAttributesW((destination + L"\\" + name + L".txt").c_str());
+  EXPECT_NE(copied, INVALID_FILE_ATTRIBUTES) << result.output;
 }
 
 TEST(CopyTool, WithoutTheSystemsRobocopyWritesOneLineToStandardErrorAndEndsWith16) {

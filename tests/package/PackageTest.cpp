@@ -12,6 +12,7 @@
 
 #include "package/PackageFolder.h"
 #include "support/TestSupport.h"
+#include "win/CodePageText.h"
 
 namespace {
 
@@ -38,9 +39,12 @@ TEST(Package, IsOneZipNamedAfterTheVersion) {
             std::vector<std::string>{"Quillory-" QUILLORY_VERSION "-win32.zip"});
 }
 
+// No system.ini: unpacked over an installed folder, the zip must not
+// overwrite the user's own.
 TEST(Package, HoldsTheProgramTheCopyToolTheSampleConfigurationAndTheReadmeOnly) {
   EXPECT_EQ(EntriesOf(UnpackedPackage()),
-            (std::vector<std::string>{"Quillory.exe", "README.txt", "robocopy.exe", "system.ini"}));
+            (std::vector<std::string>{"Quillory.exe", "README.txt", "robocopy.exe",
+                                      "system.sample.ini"}));
 }
 
 // One value of a file's version resource, or "<none>".
@@ -74,12 +78,26 @@ std::string FixedVersion(const std::string& file) {
          dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS);
 }
 
-TEST(Package, BothProgramsCarryTheProjectsVersion) {
+// The commit of the build, as git named it when the build was configured:
+// seven hexadecimal digits, ".dirty" when files differed from it, nothing
+// without git.
+bool IsCommitName(const std::string& commit) {
+  const std::string hash = commit.substr(0, commit.find('.'));
+  return hash.size() == 7 && hash.find_first_not_of("0123456789abcdef") == std::string::npos &&
+         (commit.size() == 7 || commit.substr(7) == ".dirty");
+}
+
+TEST(Package, BothProgramsCarryTheProjectsVersionAndTheBuildsCommit) {
+  const std::string commit = QUILLORY_COMMIT;
+  if (!commit.empty()) {
+    EXPECT_TRUE(IsCommitName(commit)) << commit;
+  }
+  const std::string product = commit.empty() ? QUILLORY_VERSION : QUILLORY_VERSION "+" + commit;
   for (const char* program : {"Quillory.exe", "robocopy.exe"}) {
     SCOPED_TRACE(program);
     const std::string file = UnpackedPackage() + program;
     EXPECT_EQ(VersionValue(file, "FileVersion"), QUILLORY_VERSION);
-    EXPECT_EQ(VersionValue(file, "ProductVersion"), QUILLORY_VERSION);
+    EXPECT_EQ(VersionValue(file, "ProductVersion"), product);
     EXPECT_EQ(FixedVersion(file), QUILLORY_VERSION ".0 " QUILLORY_VERSION ".0");
     EXPECT_EQ(VersionValue(file, "OriginalFilename"), program);
   }
@@ -141,27 +159,78 @@ void ExpectPlainTextWithCrLf(const std::string& bytes) {
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 }
 
-TEST(Package, SampleConfigurationIsAnsiWithCrLfAndComments) {
-  const std::string bytes = ReadBytes(UnpackedPackage() + "system.ini");
-  ExpectPlainTextWithCrLf(bytes);
-  EXPECT_EQ(bytes[0], ';');
+std::string SamplePath() {
+  return UnpackedPackage() + "system.sample.ini";
+}
+
+// UTF-16 LE with its byte-order mark, CR LF line ends, no other control
+// character but tab, and no surrogate without its partner.
+void ExpectUtf16LeWithCrLf(const std::string& bytes) {
+  ASSERT_GE(bytes.size(), 4u);
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE") << "no byte-order mark of UTF-16 LE";
+  std::vector<unsigned> units;
+  for (size_t i = 2; i < bytes.size(); i += 2)
+    units.push_back(static_cast<unsigned char>(bytes[i]) |
+                    static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+  for (size_t i = 0; i < units.size(); ++i) {
+    const unsigned unit = units[i];
+    const size_t at = 2 + 2 * i;
+    ASSERT_TRUE(unit >= 0x20 || unit == '\t' || unit == '\r' || unit == '\n')
+        << "control character " << unit << " at byte " << at;
+    if (unit == '\r') {
+      ASSERT_TRUE(i + 1 < units.size() && units[i + 1] == '\n') << "a CR alone at byte " << at;
+    }
+    if (unit == '\n') {
+      ASSERT_TRUE(i > 0 && units[i - 1] == '\r') << "an LF alone at byte " << at;
+    }
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      ASSERT_TRUE(i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+          << "a first surrogate alone at byte " << at;
+      ++i;
+    } else {
+      ASSERT_FALSE(unit >= 0xDC00 && unit < 0xE000) << "a second surrogate alone at byte " << at;
+    }
+  }
+  EXPECT_EQ(units.front(), unsigned{';'});
+  EXPECT_EQ(units.back(), unsigned{'\n'});
+}
+
+TEST(Package, SampleConfigurationIsUtf16LeWithItsByteOrderMarkAndCrLf) {
+  ExpectUtf16LeWithCrLf(ReadBytes(SamplePath()));
 }
 
 std::string IniValue(const char* section, const char* key) {
   char value[2048];
-  DWORD length = GetPrivateProfileStringA(section, key, "", value, sizeof value,
-                                          (UnpackedPackage() + "system.ini").c_str());
+  DWORD length =
+      GetPrivateProfileStringA(section, key, "", value, sizeof value, SamplePath().c_str());
   return std::string(value, length);
 }
 
 std::vector<std::string> IniKeys(const char* section) {
   char keys[16384];
-  DWORD length = GetPrivateProfileStringA(section, nullptr, "", keys, sizeof keys,
-                                          (UnpackedPackage() + "system.ini").c_str());
+  DWORD length =
+      GetPrivateProfileStringA(section, nullptr, "", keys, sizeof keys, SamplePath().c_str());
   std::vector<std::string> names;
   for (const char* key = keys; key < keys + length && *key; key += names.back().size() + 1)
     names.emplace_back(key);
   return names;
+}
+
+// The sample shows a folder name beyond ASCII, as it is written on disk (a
+// German Windows shows Documents as Dokumente), and the profile service
+// reads it whole.
+TEST(Package, SampleConfigurationsFoldersIncludeAUserProfileWithANameBeyondAscii) {
+  wchar_t keys[16384];
+  const std::wstring sample = WideText(SamplePath());
+  DWORD length =
+      GetPrivateProfileStringW(L"Directories", nullptr, L"", keys, 16384, sample.c_str());
+  std::vector<std::wstring> names;
+  for (const wchar_t* key = keys; key < keys + length && *key; key += names.back().size() + 1)
+    names.emplace_back(key);
+  const std::wstring profile = L"C:\\Users\\J\u00F6rg\\Documents";
+  EXPECT_NE(std::find(names.begin(), names.end(), profile), names.end())
+      << AnsiText(profile) << " is not among the " << names.size() << " sources";
 }
 
 bool IsAbsolute(const std::string& path) {
@@ -200,10 +269,12 @@ TEST(Package, SampleConfigurationsCommandsKeepTheirQuotationMarks) {
   EXPECT_GT(commands, 0u);
 }
 
-TEST(Package, ReadmeIsTheReadmesWindowsPartAsPlainTextWithCrLf) {
+TEST(Package, ReadmeIsTheReadmesWindowsPartAsPlainTextWithCrLfUnderTheVersion) {
   const std::string bytes = ReadBytes(UnpackedPackage() + "README.txt");
   ExpectPlainTextWithCrLf(bytes);
-  EXPECT_EQ(bytes.find("## Using Quillory on Windows\r\n\r\n"), 0u) << bytes.substr(0, 200);
+  EXPECT_EQ(bytes.find("Quillory " QUILLORY_VERSION "\r\n\r\n## Using Quillory on Windows\r\n\r\n"),
+            0u)
+      << bytes.substr(0, 200);
   EXPECT_EQ(bytes.find("<!--"), std::string::npos);
   EXPECT_EQ(bytes.find('`'), std::string::npos);
 }

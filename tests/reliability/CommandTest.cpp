@@ -128,7 +128,9 @@ const CommandCase kCommandCases[] = {
        // The run goes on after the crash. On Windows commands inherit the
        // error mode that keeps the system's crash dialog away; Wine passes
        // no error mode on, and its debugger writes its report into the
-       // command's output, after its dialog where it shows one.
+       // command's output, after its dialog where it shows one. Wine 10's
+       // debugger says first that it attached, Wine 8's begins with the
+       // exception.
        EXPECT_EQ(end.errorBoxes, Lines{});
        Lines kept = LinesOf(folder.OnlyLog());
        const Lines ours{"about to crash", UnderWine() ? "error mode 0" : "error mode 3"};
@@ -139,9 +141,13 @@ const CommandCase kCommandCases[] = {
          return;
        }
        ExpectKept(AsLog(kept.size() >= 2 ? Lines{kept.front(), kept.back()} : kept), ours);
-       ASSERT_GE(kept.size(), 3u);
+       const size_t exception = WineMajorVersion() >= 10 ? 2 : 1;
+       ASSERT_GE(kept.size(), exception + 2);
+       if (exception == 2) {
+         EXPECT_EQ(kept[1].rfind("WineDbg attached to pid ", 0), 0u) << kept[1];
+       }
        const char kReport[] = "Unhandled exception: page fault on write access to 0x00400000";
-       EXPECT_EQ(kept[1].rfind(kReport, 0), 0u) << kept[1];
+       EXPECT_EQ(kept[exception].rfind(kReport, 0), 0u) << kept[exception];
        Note(std::to_string(kept.size() - 2) + " lines of the debugger's report");
      }},
     {"CommandAsksAQuestion",

@@ -13,6 +13,7 @@
 #include "CaptureSupport.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/OwnedProcess.h"
 
 namespace {
 
@@ -90,12 +91,10 @@ TEST(RunCapturedEnd, GrandchildStillWritingFindsThePipeClosedOnceTheCallHasRetur
   // The count sees a process of the test's own.
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
+  OwnedProcess started;
   std::string line = FixtureCommand("write_chunks", "sleep:300");
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &started));
-  OwnedHandle process(started.hProcess);
-  OwnedHandle thread(started.hThread);
+                             &startup, started.Put()));
   EXPECT_EQ(ProcessesInJob(job.Get()), 2u);
   ASSERT_TRUE(OnlyThisProcessLeft(job.Get()));
 
@@ -133,7 +132,7 @@ std::exception_ptr RunWithThrowingPump(const std::string& command) {
 TEST(RunCapturedEnd, ExceptionWhileAReadIsPendingClosesEverything) {
   const std::string command =
       FixtureCommand("post_message", "thread " + std::to_string(GetCurrentThreadId()) + " " +
-                                  std::to_string(kThrowProbe) + " 500");
+                                         std::to_string(kThrowProbe) + " 500");
   // The first start and the first failed start make the process open
   // handles it keeps for good; only what one call leaves behind counts. No
   // SCOPED_TRACE below: its first use opens a thread handle of its own.

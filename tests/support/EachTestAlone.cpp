@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "win/ModulePath.h"
+#include "win/OwnedProcess.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr DWORD kTestLimit = 600000;
 
 std::string Quoted(const std::string& argument) {
   return argument.find_first_of(" \t") == std::string::npos ? argument : "\"" + argument + "\"";
-}
-
-std::string OwnPath() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
 }
 
 // The full names of the tests that --gtest_list_tests lists:
@@ -75,21 +71,19 @@ End RunWithOwnOutput(std::string commandLine) {
   startup.hStdInput = InheritableCopy(STD_INPUT_HANDLE);
   startup.hStdOutput = InheritableCopy(STD_OUTPUT_HANDLE);
   startup.hStdError = InheritableCopy(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process{};
+  OwnedProcess process;
   End end;
   end.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               nullptr, &startup, &process) != FALSE;
+                               nullptr, &startup, process.Put()) != FALSE;
   for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
     if (handle) CloseHandle(handle);
   if (!end.started) return end;
-  if (WaitForSingleObject(process.hProcess, kTestLimit) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.Process(), kTestLimit) != WAIT_OBJECT_0) {
     end.inTime = false;
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 10000);
+    TerminateProcess(process.Process(), 1);
+    WaitForSingleObject(process.Process(), 10000);
   }
-  GetExitCodeProcess(process.hProcess, &end.exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process.Process(), &end.exitCode);
   return end;
 }
 
@@ -137,7 +131,7 @@ class ResultWriter : public testing::EmptyTestEventListener {
 }  // namespace
 
 int RunEachTestAlone(int argc, char** argv, const std::string& tallyFile) {
-  std::string program = Quoted(OwnPath());
+  std::string program = Quoted(ExecutablePath());
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kTallyFlag, sizeof kTallyFlag - 1) != 0)
       program += " " + Quoted(argv[i]);

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <cstdlib>
+
 namespace {
 
 struct Message {
@@ -23,6 +25,13 @@ const Message kMessages[] = {
 
 bool UnderWine() {
   return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+int WineMajorVersion() {
+  using WineGetVersion = const char*(CDECL*)();
+  auto version = reinterpret_cast<WineGetVersion>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+  return version ? std::atoi(version()) : 0;
 }
 
 bool WindowsInEnglish() {

@@ -11,6 +11,11 @@
 // True under Wine (its ntdll answers to wine_get_version).
 bool UnderWine();
 
+// The major version of the Wine the tests run under (8 for "8.0"), 0 on
+// Windows: where Wine's own output differs between its versions, a test
+// expects that of the Wine it meets.
+int WineMajorVersion();
+
 // True on a Windows whose user interface is English, the language of the
 // Windows texts that the tests hold; false under Wine.
 bool WindowsInEnglish();

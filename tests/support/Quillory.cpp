@@ -99,14 +99,14 @@ RunningQuillory::RunningQuillory(const QuilloryFolder& folder, const StartOption
       options.currentFolder.empty() ? folder.Path() : options.currentFolder;
   std::string commandLine = "\"" + folder.Path() + folder.ExeName() + "\"";
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                      nullptr, current.c_str(), &startup, &process_)) {
+                      nullptr, current.c_str(), &startup, process_.Put())) {
     DWORD code = GetLastError();
     CloseHandle(job_);
     throw std::runtime_error("cannot start " + commandLine + ": error " + std::to_string(code));
   }
-  AssignProcessToJobObject(job_, process_.hProcess);
+  AssignProcessToJobObject(job_, process_.Process());
   if (!options.hookProcedure.empty()) SetHook(options.hookType, options.hookProcedure);
-  ResumeThread(process_.hThread);
+  ResumeThread(process_.Thread());
 }
 
 void RunningQuillory::SetHook(int type, const std::string& procedure) {
@@ -116,14 +116,13 @@ void RunningQuillory::SetHook(int type, const std::string& procedure) {
   auto entry = hooks_ ? reinterpret_cast<HOOKPROC>(
                             reinterpret_cast<void*>(GetProcAddress(hooks_, procedure.c_str())))
                       : nullptr;
-  hook_ = entry ? SetWindowsHookExA(type, entry, hooks_, process_.dwThreadId) : nullptr;
+  hook_ = entry ? SetWindowsHookExA(type, entry, hooks_, process_.ThreadId()) : nullptr;
   if (!hook_) {
     DWORD code = GetLastError();
-    // No destructor runs for an object whose constructor throws.
+    // No destructor runs for an object whose constructor throws (its
+    // members' do: the process's handles close by themselves).
     TerminateJobObject(job_, 99);
     CloseHandle(job_);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
     if (hooks_) FreeLibrary(hooks_);
     throw std::runtime_error("cannot set the hook " + procedure + ": error " +
                              std::to_string(code));
@@ -132,26 +131,24 @@ void RunningQuillory::SetHook(int type, const std::string& procedure) {
 
 RunningQuillory::~RunningQuillory() {
   TerminateJobObject(job_, 99);
-  WaitForSingleObject(process_.hProcess, 10000);
+  WaitForSingleObject(process_.Process(), 10000);
   if (hook_) UnhookWindowsHookEx(hook_);
   if (hooks_) FreeLibrary(hooks_);
   CloseHandle(job_);
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
 }
 
 bool RunningQuillory::WaitForExit(DWORD ms) {
-  return WaitForSingleObject(process_.hProcess, ms) == WAIT_OBJECT_0;
+  return WaitForSingleObject(process_.Process(), ms) == WAIT_OBJECT_0;
 }
 
 DWORD RunningQuillory::ExitCode() const {
   DWORD code = 0;
-  GetExitCodeProcess(process_.hProcess, &code);
+  GetExitCodeProcess(process_.Process(), &code);
   return code;
 }
 
 bool RunningQuillory::Running() const {
-  return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+  return WaitForSingleObject(process_.Process(), 0) == WAIT_TIMEOUT;
 }
 
 namespace {
@@ -176,7 +173,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
 }  // namespace
 
 HWND RunningQuillory::FindTopLevel(const char* className, bool visibleOnly) const {
-  TopLevelSearch search{process_.dwProcessId, className, visibleOnly, nullptr};
+  TopLevelSearch search{process_.ProcessId(), className, visibleOnly, nullptr};
   EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -237,11 +234,11 @@ ProgramEnd RunningQuillory::SeeToTheEnd(DWORD ms, AfterTheBox after,
     if (GetTickCount() - begin > ms) {
       end.hung = true;
       TerminateJobObject(job_, 99);
-      WaitForSingleObject(process_.hProcess, 10000);
+      WaitForSingleObject(process_.Process(), 10000);
       break;
     }
     if (eachLook) eachLook();
-    WaitForSingleObject(process_.hProcess, 20);
+    WaitForSingleObject(process_.Process(), 20);
   }
   end.exitCode = ExitCode();
   return end;
@@ -260,7 +257,7 @@ std::vector<ProgramEnd> RunningQuillory::SeeToTheEnd(const std::vector<RunningQu
       if (running[i] && GetTickCount() - begin > ms) {
         ends[i].hung = true;
         TerminateJobObject(programs[i]->job_, 99);
-        WaitForSingleObject(programs[i]->process_.hProcess, 10000);
+        WaitForSingleObject(programs[i]->process_.Process(), 10000);
         running[i] = false;
       }
       any = any || running[i];

@@ -18,6 +18,7 @@
 
 #include "support/Platform.h"
 #include "support/TestSupport.h"
+#include "win/OwnedProcess.h"
 
 // Limits for waiting on the program: generous, since a loaded machine may be
 // slow, and far below CTest's timeout of the test.
@@ -101,8 +102,8 @@ class RunningQuillory {
   RunningQuillory(const RunningQuillory&) = delete;
   RunningQuillory& operator=(const RunningQuillory&) = delete;
 
-  DWORD ProcessId() const { return process_.dwProcessId; }
-  DWORD ThreadId() const { return process_.dwThreadId; }
+  DWORD ProcessId() const { return process_.ProcessId(); }
+  DWORD ThreadId() const { return process_.ThreadId(); }
 
   // True when the process ended within `ms`; its exit code is then ExitCode().
   bool WaitForExit(DWORD ms = kWindowWait);
@@ -149,7 +150,7 @@ class RunningQuillory {
   // One look; false once the program has ended.
   bool Attend(AfterTheBox after, ProgramEnd& end);
 
-  PROCESS_INFORMATION process_{};
+  OwnedProcess process_;
   HANDLE job_ = nullptr;
   HMODULE hooks_ = nullptr;
   HHOOK hook_ = nullptr;

@@ -5,6 +5,11 @@
 #include <stdexcept>
 
 #include "support/Platform.h"
+#include "win/CodePageText.h"
+#include "win/ModulePath.h"
+#include "win/OwnedHandle.h"
+#include "win/OwnedProcess.h"
+#include "win/PathText.h"
 
 ScratchFolder::ScratchFolder() {
   char temp[MAX_PATH];
@@ -102,10 +107,7 @@ void CopyFileOrFail(const std::string& from, const std::string& to) {
 }
 
 std::string BinFolder() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
+  return FolderPart(ExecutablePath());
 }
 
 std::string FixtureCommand(const std::string& name, const std::string& arguments) {
@@ -114,41 +116,50 @@ std::string FixtureCommand(const std::string& name, const std::string& arguments
 }
 
 ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder) {
+  // What CreateProcessA does with an ANSI command line.
+  return RunToEnd(WideText(commandLine), folder);
+}
+
+ProcessResult RunToEnd(const std::wstring& commandLine, const std::string& folder) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) throw std::runtime_error("CreatePipe");
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                           OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup{};
+  OwnedHandle readEnd, writeEnd;
+  if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &inherit, 0))
+    throw std::runtime_error("CreatePipe");
+  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+  OwnedHandle nul(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
-  startup.hStdInput = nul;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  std::string mutableLine = commandLine;
+  startup.hStdInput = nul.Get();
+  startup.hStdOutput = writeEnd.Get();
+  startup.hStdError = writeEnd.Get();
+  OwnedProcess process;
+  std::wstring mutableLine = commandLine;
+  const std::wstring current = WideText(folder);
   BOOL started =
-      CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                     folder.empty() ? nullptr : folder.c_str(), &startup, &process);
-  CloseHandle(writeEnd);
-  CloseHandle(nul);
-  if (!started) {
-    CloseHandle(readEnd);
-    throw std::runtime_error("cannot start " + commandLine);
-  }
+      CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     folder.empty() ? nullptr : current.c_str(), &startup, process.Put());
+  // Only the child holds the write end now, so the reads end with it.
+  writeEnd.Reset();
+  nul.Reset();
+  if (!started) throw std::runtime_error("cannot start " + AnsiText(commandLine));
   ProcessResult result{0, {}};
   char buffer[65536];
   DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+  while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
     result.output.append(buffer, got);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &result.exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  CloseHandle(readEnd);
+  WaitForSingleObject(process.Process(), INFINITE);
+  GetExitCodeProcess(process.Process(), &result.exitCode);
   return result;
+}
+
+bool FitsTheAnsiCodePage(const std::wstring& text) {
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                      nullptr, 0, nullptr, &lost);
+  return !lost;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD ms) {

@@ -48,6 +48,9 @@ struct ProcessResult {
   std::string output;
 };
 ProcessResult RunToEnd(const std::string& commandLine, const std::string& folder = "");
+// The same for a wide command line, which may hold names outside the ANSI
+// code page.
+ProcessResult RunToEnd(const std::wstring& commandLine, const std::string& folder = "");
 
 // Tests that need local time apart from UTC run with TZ=QLT-13 (see their
 // CMakeLists.txt): Wine takes the zone from TZ, and programs they start
@@ -61,6 +64,10 @@ bool LocalTimeIsApartFromUtc();
 // Now in the local zone, reckoned from UTC time: NowAtUtcPlus13() under
 // Wine, by the zone Windows has on Windows.
 SYSTEMTIME LocalNowFromUtc();
+
+// True when the ANSI code page holds every character of `text`, which then
+// passes through the ANSI calls unchanged.
+bool FitsTheAnsiCodePage(const std::wstring& text);
 
 // Polls `condition` every 20 ms for up to `ms`; true once it held.
 bool WaitUntil(const std::function<bool()>& condition, DWORD ms);

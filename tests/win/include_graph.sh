@@ -1,7 +1,8 @@
 #!/bin/sh
 # The include graph of the program's folders, as the layering wants it:
-#  - win/ includes nothing of config/, run/ or app/; run/ nothing of config/
-#    or app/; config/ nothing of run/ or app/;
+#  - win/ includes nothing of config/, run/, app/ or copytool/; run/ nothing
+#    of config/, app/ or copytool/; config/ nothing of run/, app/ or
+#    copytool/; copytool/ nothing of config/, run/ or app/;
 #  - within win/, no two pieces (a header with its source file counts as one)
 #    include each other, directly or round a longer circle.
 # include_graph.sh SOURCE_ROOT
@@ -17,9 +18,10 @@ forbid() {  # folder, pattern of folders it must not include
     status=1
   fi
 }
-forbid win 'config\|run\|app'
-forbid run 'config\|app'
-forbid config 'run\|app'
+forbid win 'config\|run\|app\|copytool'
+forbid run 'config\|app\|copytool'
+forbid config 'run\|app\|copytool'
+forbid copytool 'config\|run\|app'
 
 # One pair "piece included-piece" per include within win/; tsort fails on a
 # circle and names the pieces on it.

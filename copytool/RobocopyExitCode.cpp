@@ -1,0 +1,43 @@
+#include "copytool/RobocopyExitCode.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Meaning {
+  DWORD bit;
+  const char* text;
+};
+
+// robocopy's documented bits, in the order the line names them.
+constexpr Meaning kMeanings[] = {
+    {1, "files were copied"},
+    {2, "extra files or folders in the destination"},
+    {4, "mismatched files or folders"},
+    {8, "some files or folders could not be copied"},
+    {16, "serious error, nothing was copied"},
+};
+
+constexpr DWORD kDocumentedBits = 31;
+
+}  // namespace
+
+std::string RobocopyExitCodeLine(DWORD code) {
+  std::string line = "robocopy exit code " + std::to_string(code) + ": ";
+  if (code & ~kDocumentedBits) {
+    // A crash, for one, ends robocopy with an NTSTATUS, which reads best in hex.
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lX", code);
+    return line + "not one of robocopy's codes (" + hex + ")";
+  }
+  if (code == 0) return line + "no files were copied, nothing to do";
+  const char* separator = "";
+  for (const Meaning& meaning : kMeanings) {
+    if (code & meaning.bit) {
+      line += separator;
+      line += meaning.text;
+      separator = "; ";
+    }
+  }
+  return line;
+}
