@@ -452,17 +452,24 @@ TIME_PER_MB_TARGET = 1.2
 
 
 def bulk_text(size):
-    """The output of bench_bulk.exe SIZE 100, in pieces: line i is i as 10
-    digits, then the letter 'a' + i % 26 up to 98 bytes, then CR LF."""
+    """The log of a run whose command is bench_bulk.exe SIZE 100, in pieces:
+    line i is i as 10 digits, then the letter 'a' + i % 26 up to 98 bytes,
+    then CR LF. The output is cut where SIZE ends; the program ends the cut
+    line with CR LF, or with the LF its CR lacks."""
     filler = [bytes([97 + letter]) * (LARGE_LINE_BYTES - 12) for letter in range(26)]
-    index, done = 0, 0
+    index, done, last = 0, 0, b"\n"
     while done < size:
         piece = b"".join(b"%010d%s\r\n" % (i, filler[i % 26])
                          for i in range(index, index + 100_000))
         index += 100_000
         piece = piece[:size - done]
         done += len(piece)
+        last = piece[-1:]
         yield piece
+    if last == b"\r":
+        yield b"\n"
+    elif last != b"\n":
+        yield b"\r\n"
 
 
 def unbroken_text(size):

@@ -103,7 +103,18 @@ TEST(LargeOutput, MoreThanMemoryHoldsEndsWithTheBoxAndTheWindow) {
   options.hookType = WH_CALLWNDPROCRET;
   options.hookProcedure = "RecordViewWhenShown";
   RunningQuillory program(folder, options);
-  ProgramEnd end = program.SeeToTheEnd(kLargeRunWait);
+  // Once the window is there, another process asks the view for its length,
+  // as a screen reader does, without waiting for the answer: Wine 10 loses
+  // such a question to an edit control of some MiB, and the program's
+  // message loop must go on after it, with no second box. Only the length
+  // is asked; the view's text is what the hook recorded.
+  bool asked = false;
+  ProgramEnd end = program.SeeToTheEnd(kLargeRunWait, AfterTheBox::CloseUnread, [&] {
+    HWND form = asked ? nullptr : program.Form();
+    if (!form || !IsWindowVisible(form)) return;
+    asked = SendNotifyMessageA(LoggerOf(form), WM_GETTEXTLENGTH, 0, 0) != 0;
+  });
+  EXPECT_TRUE(asked) << "the view's length was not asked";
   ExpectNoHangOrCrash(end);
   EXPECT_EQ(end.errorBoxes, std::vector<std::string>{"Zu wenig Arbeitsspeicher."});
   EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});

@@ -215,9 +215,9 @@ bool RunningQuillory::Attend(AfterTheBox after, ProgramEnd& end) {
     // After the box the window stays open with what was collected; the user
     // reads it and closes it.
     if (HWND form = FindTopLevel("TfrmBackup", true)) {
-      end.windowText = TextOf(LoggerOf(form));
+      if (after == AfterTheBox::ReadAndClose) end.windowText = TextOf(LoggerOf(form));
       stage_ = Stage::WindowRead;
-      if (after == AfterTheBox::ReadAndClose) {
+      if (after != AfterTheBox::WaitForTheEnd) {
         PostMessageA(form, WM_CLOSE, 0, 0);
         end.closedByTest = true;
       }

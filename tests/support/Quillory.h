@@ -90,6 +90,7 @@ struct ProgramEnd {
 // What the test does when the window stays open after an error end.
 enum class AfterTheBox {
   ReadAndClose,   // reads Logger and closes the window, as a user would
+  CloseUnread,    // closes the window without asking for Logger's text
   WaitForTheEnd,  // touches nothing: the program must end by itself
 };
 
