@@ -6,14 +6,6 @@
 #include "win/Exceptions.h"
 #include "win/StartupShow.h"
 
-namespace {
-
-// GetMessage failures in a row, with no message between them, after which
-// the loop gives up.
-constexpr int kMostFailedGetMessage = 10;
-
-}  // namespace
-
 TApplication::TApplication() : window_(*this, *this, ApplicationTitle()) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -31,22 +23,16 @@ void TApplication::Run() {
     ShowMainForm(showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
   // Until the quit message is taken: here, or by a pump during the show event.
-  int failedInARow = 0;
   while (!QuitTaken()) {
     MSG message;
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == 0) break;
     if (got == -1) {
-      // Windows fails the call only for a bad window handle or pointer, which
-      // would fail again. Wine 10 fails it once, with no error code, when
-      // another process asks an edit control of some MiB for its text's
-      // length: that one message is lost, the loop goes on. A failure that
-      // stays ends the program after its box.
-      if (++failedInARow < kMostFailedGetMessage) continue;
+      // Only a bad window handle or pointer makes GetMessage fail; looping on
+      // would fail again.
       HandleException(EOSError(GetLastError()).Message());
       break;
     }
-    failedInARow = 0;
     if (!PreTranslate(message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
