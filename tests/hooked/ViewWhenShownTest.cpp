@@ -110,6 +110,16 @@ TEST(ViewWhenShown, AfterACompleteRunHoldsTheFirstBytesOfALongLastLine) {
   ExpectCaretAfterTheText(view);
 }
 
+// After an error end the window stays until it is closed; the program then
+// ends with 0.
+void CloseTheWindowAndExpectExitZero(RunningQuillory& program) {
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr) << "the window did not stay after the box";
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
+}
+
 // robocopy.exe missing beside the program: the window stays after the box.
 TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
   QuilloryFolder folder(CopyTool::Missing);
@@ -128,11 +138,7 @@ TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
   EXPECT_EQ(view.text.substr(view.text.size() - 40), "00004999 " + std::string(29, 'h') + "\r\n");
   ExpectCaretAfterTheText(view);
 
-  HWND form = program.WaitForTopLevel("TfrmBackup", true);
-  ASSERT_NE(form, nullptr);
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(program.WaitForExit());
-  EXPECT_EQ(program.ExitCode(), 0u);
+  CloseTheWindowAndExpectExitZero(program);
   EXPECT_TRUE(folder.LogFiles().empty());
 }
 
@@ -174,11 +180,7 @@ TEST(ViewWhenShown, AfterAnErrorEndWithMoreThanTheViewTakesHoldsTheLastLinesAfte
     EXPECT_TRUE(lines.EndsInABreak());
     ExpectCaretAfterTheText(view);
 
-    HWND form = program.WaitForTopLevel("TfrmBackup", true);
-    ASSERT_NE(form, nullptr);
-    PostMessageA(form, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program.WaitForExit());
-    EXPECT_EQ(program.ExitCode(), 0u);
+    CloseTheWindowAndExpectExitZero(program);
   }
 }
 
