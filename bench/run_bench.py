@@ -449,6 +449,8 @@ LARGEST_UNBROKEN_TARGET = 512 * MIB
 MEMORY_SIZES = [100 * MB, 1000 * MB]
 # Time per MB at 1 GB against 100 MB.
 TIME_PER_MB_TARGET = 1.2
+# Where the program folders of large outputs go.
+LARGE_FOLDER = "/dev/shm" if os.path.isdir("/dev/shm") else None
 
 
 def bulk_text(size):
@@ -541,8 +543,11 @@ def large_run(bench, logs, shape, size, timeout=1800):
     """One complete run whose one command prints `size` bytes of 100-byte
     lines, or one line of `size` bytes, in writes of 64 KiB: (seconds, peak
     resident bytes, peak private bytes, the log whole), or None when the run
-    did not end by itself with one log."""
-    folder = tempfile.mkdtemp(prefix="quillory-bench-")
+    did not end by itself with one log. The program folder is in memory
+    where the system has a tmpfs: a gigabyte written to a disk takes its
+    time from the disk's write-back, which varies from run to run, not from
+    the program."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-", dir=LARGE_FOLDER)
     try:
         shutil.copy(bench.exe("Quillory.exe"), folder)
         if shape == "lines":
@@ -899,7 +904,8 @@ def markdown(rows, facts, repeats, started, load):
         "holds the files it maps beside its own memory, against 1.1 x output + 40 MB; its "
         "private part, the largest anonymous resident size (RssAnon in /proc, every 20 ms), "
         "is given beside it. Time per MB: (run time - empty run time of the same round) / "
-        "MB of output, at 1000 MB against 100 MB in one round." % (
+        "MB of output, at 1000 MB against 100 MB in one round. These program folders are in "
+        "/dev/shm, so that the logs' writing is the program's and not the disk's." % (
             LARGEST_SIZES[0] // MIB, LARGEST_SIZES[-1] // MIB),
         "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
         "without system.ini against `bench_window.exe`, which creates, shows and destroys "
