@@ -16,6 +16,7 @@
 #include "bench/PollingLoop.h"
 #include "bench/ReferenceLoop.h"
 #include "run/RunCaptured.h"
+#include "tests/support/LogLinesVector.h"
 #include "win/Exceptions.h"
 
 namespace {
@@ -52,7 +53,8 @@ void Capture(const std::string& variant, const std::string& commandLine, LogLine
 // Every line present, once, in order, with its text intact.
 bool CapturedExactly(const LogLines& lines, long count) {
   if (lines.Count() != static_cast<size_t>(count)) return false;
-  std::string_view text = lines.Text();
+  const std::string all = AllText(lines);
+  std::string_view text = all;
   char expected[kBenchLineBytes + 1];
   for (long i = 0; i < count; ++i) {
     FormatBenchLine(i, expected);

@@ -13,6 +13,7 @@ its wineserver running inside a display.
 import argparse
 import ctypes
 import datetime
+import hashlib
 import os
 import platform
 import re
@@ -436,6 +437,218 @@ def measure_error_end(bench):
             paired(line_by_line, at_once), paired(fill, at_once))
 
 
+# --- large outputs -----------------------------------------------------------------
+
+MB = 1000 * 1000
+LARGE_LINE_BYTES = 100
+# Doubled from 64 MiB up to 2 GiB while the log comes out whole.
+LARGEST_SIZES = [64 * MIB << step for step in range(6)]
+LARGEST_LINES_TARGET = 1024 * MIB
+LARGEST_UNBROKEN_TARGET = 512 * MIB
+# Peak memory of a complete run at these outputs, against 1.1 x output + 40 MB.
+MEMORY_SIZES = [100 * MB, 1000 * MB]
+# Time per MB at 1 GB against 100 MB.
+TIME_PER_MB_TARGET = 1.2
+# Where the program folders of large outputs go.
+LARGE_FOLDER = "/dev/shm" if os.path.isdir("/dev/shm") else None
+
+
+def bulk_text(size):
+    """The log of a run whose command is bench_bulk.exe SIZE 100, in pieces:
+    line i is i as 10 digits, then the letter 'a' + i % 26 up to 98 bytes,
+    then CR LF. The output is cut where SIZE ends; the program ends the cut
+    line with CR LF, or with the LF its CR lacks."""
+    filler = [bytes([97 + letter]) * (LARGE_LINE_BYTES - 12) for letter in range(26)]
+    index, done, last = 0, 0, b"\n"
+    while done < size:
+        piece = b"".join(b"%010d%s\r\n" % (i, filler[i % 26])
+                         for i in range(index, index + 100_000))
+        index += 100_000
+        piece = piece[:size - done]
+        done += len(piece)
+        last = piece[-1:]
+        yield piece
+    if last == b"\r":
+        yield b"\n"
+    elif last != b"\n":
+        yield b"\r\n"
+
+
+def unbroken_text(size):
+    """The output of bench_unbroken.exe SIZE: byte i is 'A' + i % 26; then
+    the CR LF that ends the line in the log."""
+    alphabet = bytes(range(65, 91))
+    block = alphabet * (4 * MIB // 26)
+    done = 0
+    while done < size:
+        piece = block[:size - done]
+        done += len(piece)
+        yield piece
+    yield b"\r\n"
+
+
+class LargeLogs:
+    """The SHA-256 of each expected log, made once per shape and size."""
+
+    def __init__(self):
+        self.known = {}
+
+    def digest(self, shape, size):
+        if (shape, size) not in self.known:
+            text = bulk_text(size) if shape == "lines" else unbroken_text(size)
+            digest = hashlib.sha256()
+            for piece in text:
+                digest.update(piece)
+            self.known[(shape, size)] = digest.hexdigest()
+        return self.known[(shape, size)]
+
+
+def file_digest(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as log:
+        for piece in iter(lambda: log.read(4 * MIB), b""):
+            digest.update(piece)
+    return digest.hexdigest()
+
+
+class PrivatePeak(threading.Thread):
+    """The largest anonymous resident size (RssAnon, from /proc) of a process,
+    sampled every 20 ms while it runs: the memory it holds for itself, without
+    the files it maps. It may miss a peak between two samples; the peak
+    resident size from wait4, which includes the mapped files, misses none."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.peak = 0
+        self.stopped = threading.Event()
+
+    def run(self):
+        while not self.stopped.wait(0.02):
+            try:
+                with open("/proc/%d/status" % self.pid) as status:
+                    for line in status:
+                        if line.startswith("RssAnon:"):
+                            self.peak = max(self.peak, int(line.split()[1]) * 1024)
+            except (OSError, ValueError):
+                return
+
+    def result(self):
+        self.stopped.set()
+        self.join()
+        return self.peak
+
+
+def large_run(bench, logs, shape, size, timeout=1800):
+    """One complete run whose one command prints `size` bytes of 100-byte
+    lines, or one line of `size` bytes, in writes of 64 KiB: (seconds, peak
+    resident bytes, peak private bytes, the log whole), or None when the run
+    did not end by itself with one log. The program folder is in memory
+    where the system has a tmpfs: a gigabyte written to a disk takes its
+    time from the disk's write-back, which varies from run to run, not from
+    the program."""
+    folder = tempfile.mkdtemp(prefix="quillory-bench-", dir=LARGE_FOLDER)
+    try:
+        shutil.copy(bench.exe("Quillory.exe"), folder)
+        if shape == "lines":
+            command = "bench_bulk.exe %d %d" % (size, LARGE_LINE_BYTES)
+            shutil.copy(bench.exe("bench_bulk.exe"), folder)
+        else:
+            command = "bench_unbroken.exe %d" % size
+            shutil.copy(bench.exe("bench_unbroken.exe"), folder)
+        if size:
+            with open(os.path.join(folder, "system.ini"), "w", newline="\r\n") as ini:
+                ini.write("[ExecuteBefore]\nPrint=%s\n" % command)
+        start = time.monotonic()
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        private = PrivatePeak(process.pid)
+        private.start()
+        code, peak, _ = wait_with_rusage(process, timeout)
+        seconds = time.monotonic() - start
+        private = private.result()
+        logs_folder = os.path.join(folder, "Logs")
+        names = os.listdir(logs_folder) if os.path.isdir(logs_folder) else []
+        if code != 0 or len(names) != 1:
+            return None
+        log = os.path.join(logs_folder, names[0])
+        whole = (os.path.getsize(log) == 0 if not size else
+                 file_digest(log) == logs.digest(shape, size))
+        return seconds, peak, private, whole
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def largest_saved(bench, logs, shape):
+    """The largest size of the doubling that a complete run saved whole, and
+    the size that failed after it (None when all were saved)."""
+    largest = 0
+    for size in LARGEST_SIZES:
+        run = large_run(bench, logs, shape, size)
+        if run is None or not run[3]:
+            return largest, size
+        largest = size
+    return largest, None
+
+
+def measure_large(bench):
+    logs = LargeLogs()
+    largest = {shape: largest_saved(bench, logs, shape) for shape in ("lines", "unbroken")}
+    runs = {size: [] for size in [0] + MEMORY_SIZES}
+    for _ in range(bench.repeats):
+        for size in runs:
+            runs[size].append(large_run(bench, logs, "lines", size))
+    if any(run is None or not run[3] for values in runs.values() for run in values):
+        return largest, None
+    per_mb = {size: [(run[0] - empty[0]) / (size / MB) for run, empty in zip(runs[size], runs[0])]
+              for size in MEMORY_SIZES}
+    peaks = {size: (max(run[1] for run in runs[size]), max(run[2] for run in runs[size]))
+             for size in MEMORY_SIZES}
+    seconds = {size: median(run[0] for run in runs[size]) for size in runs}
+    return largest, (seconds, {size: median(v) for size, v in per_mb.items()},
+                     paired(per_mb[MEMORY_SIZES[1]], per_mb[MEMORY_SIZES[0]]), peaks)
+
+
+def large_rows(bench):
+    rows = []
+    largest, timed = measure_large(bench)
+    names = {"lines": ("Largest output saved whole, lines of 100 B", LARGEST_LINES_TARGET),
+             "unbroken": ("Largest output saved whole, one line without a break",
+                          LARGEST_UNBROKEN_TARGET)}
+    for shape, (saved, failed) in largest.items():
+        measure, target = names[shape]
+        found = "%d MiB" % (saved // MIB) if saved else "none"
+        rest = ("; %d MiB was not" % (failed // MIB)) if failed else (
+            "; every size up to %d MiB" % (LARGEST_SIZES[-1] // MIB))
+        rows.append((measure, "Quillory.exe, sizes doubled from %d MiB" % (LARGEST_SIZES[0] // MIB),
+                     found + rest, "%.2f x target" % (saved / target), ">= %d MiB" % (target // MIB),
+                     verdict(saved >= target)))
+    if timed is None:
+        rows.append(("Large outputs, whole runs", "Quillory.exe, lines of 100 B",
+                     "no complete run with its log whole", "", "", "MISSED"))
+        return rows
+    seconds, per_mb, ratio, peaks = timed
+    for size in MEMORY_SIZES:
+        resident, private = peaks[size]
+        limit = 1.1 * size + 40 * MB
+        rows.append(("Peak memory of a complete run, lines of 100 B",
+                     "Output %d MB" % (size // MB),
+                     "%.1f MB resident at most, %.1f MB of it private" % (resident / MB, private / MB),
+                     "%.2f x limit (1.1 x output + 40 MB)" % (resident / limit), "<= 1.0",
+                     verdict(resident <= limit)))
+    measure = "Time per MB of a complete run, lines of 100 B"
+    rows.append((measure, "Empty run (fixed cost, subtracted below)", "%.2f s" % seconds[0],
+                 "", "", ""))
+    rows.append((measure, "Output 100 MB (baseline)",
+                 "%.2f s, %.1f ms per MB" % (seconds[MEMORY_SIZES[0]], 1000 * per_mb[MEMORY_SIZES[0]]),
+                 "1.00 x baseline", "", ""))
+    rows.append((measure, "Output 1000 MB",
+                 "%.2f s, %.1f ms per MB" % (seconds[MEMORY_SIZES[1]], 1000 * per_mb[MEMORY_SIZES[1]]),
+                 "%.2f x time per MB at 100 MB" % ratio, "<= %g" % TIME_PER_MB_TARGET,
+                 verdict(ratio <= TIME_PER_MB_TARGET)))
+    return rows
+
+
 # --- start-up and size ----------------------------------------------------------
 
 STARTUP_RUNS = 31
@@ -583,6 +796,8 @@ def build_table(bench):
                      "%.2f s" % fill, "%.2f x baseline" % filled,
                      "<= %g (at once)" % FILLED_AT_ONCE, verdict(filled <= FILLED_AT_ONCE)))
 
+    rows += large_rows(bench)
+
     startup = measure_startup(bench)
     if startup is None:
         rows.append(("Start-up", "Quillory.exe, no system.ini", "did not end by itself with a log",
@@ -680,6 +895,18 @@ def markdown(rows, facts, repeats, started, load):
         "window is visible with the whole text in its view. \"At once\" is taken as at "
         "most %g times one SetWindowText of the same text; one append per line is shown "
         "for scale." % (format(ERROR_LINES, ","), FILLED_AT_ONCE),
+        "- Large outputs: whole runs of `Quillory.exe` whose one command, `bench_bulk.exe` "
+        "(the tests' `write_bulk.exe`), prints lines of 100 bytes in writes of 64 KiB, or "
+        "`bench_unbroken.exe` one line without a break; each log is checked byte for byte "
+        "(its SHA-256 against that of the output). The largest output saved whole is found "
+        "by doubling from %d MiB to %d MiB, up to the first size that fails. Peak memory: "
+        "the peak resident size of the Wine process that runs the program (wait4), which "
+        "holds the files it maps beside its own memory, against 1.1 x output + 40 MB; its "
+        "private part, the largest anonymous resident size (RssAnon in /proc, every 20 ms), "
+        "is given beside it. Time per MB: (run time - empty run time of the same round) / "
+        "MB of output, at 1000 MB against 100 MB in one round. These program folders are in "
+        "/dev/shm, so that the logs' writing is the program's and not the disk's." % (
+            LARGEST_SIZES[0] // MIB, LARGEST_SIZES[-1] // MIB),
         "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
         "without system.ini against `bench_window.exe`, which creates, shows and destroys "
         "one window.",
@@ -771,8 +998,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--repeats", type=int, default=7)
     # For work on the capture: its rows alone, of the named variants (the
-    # baseline always among them), to a file of its own.
-    parser.add_argument("--only", choices=["capture"])
+    # baseline always among them), to a file of its own; or the rows of large
+    # outputs alone.
+    parser.add_argument("--only", choices=["capture", "large"])
     parser.add_argument("--variants", default=",".join(VARIANTS))
     # Another build tree, whose RunCaptured runs beside this one's as the
     # variant "reference": a change set against the code before it.
@@ -802,6 +1030,8 @@ def main():
         for variant, values in capture_all.items():
             print("%s: ratios of the rounds %s" % (variant, " ".join(
                 "%.2f" % (b / v) for b, v in zip(capture_all["blocking"], values))))
+    elif args.only == "large":
+        rows = large_rows(bench)
     else:
         rows, _ = build_table(bench)
     load = load.summary()

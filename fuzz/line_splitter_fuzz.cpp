@@ -1,6 +1,6 @@
 // LineSplitter on any bytes cut into any reads: the lines do not depend on
-// where the reads end, hold no CR or LF, keep every other byte but NUL, and
-// match a byte-by-byte reading of the line-break rules.
+// where the reads end nor on the size of the log's blocks, hold no CR or LF, keep every other byte
+// but NUL, and match a byte-by-byte reading of the line-break rules.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -36,9 +36,12 @@ std::vector<std::string> ByteByByte(std::string_view bytes) {
   return lines;
 }
 
-std::vector<std::string> Split(std::string_view bytes, const std::vector<size_t>& reads) {
+// Blocks of a page unless told: allocating the program's 4 MiB blocks would
+// take most of the fuzzer's time.
+std::vector<std::string> Split(std::string_view bytes, const std::vector<size_t>& reads,
+                               size_t blockBytes = 4096) {
   LineSplitter splitter;
-  LogLines lines;
+  LogLines lines(blockBytes);
   for (size_t length : reads) {
     splitter.Feed(bytes.substr(0, length), lines);
     bytes.remove_prefix(length);
@@ -52,7 +55,9 @@ std::vector<std::string> Split(std::string_view bytes, const std::vector<size_t>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  // The read lengths come first (0 stands for an empty read), the text after.
+  // The size of the log's blocks comes first, then the read lengths (0
+  // stands for an empty read), the text after.
+  const size_t blockBytes = input.ConsumeIntegralInRange<size_t>(1, 16);
   std::string cuts = input.ConsumeBytesAsString(input.ConsumeIntegralInRange(0, 32));
   std::string text = input.ConsumeRemainingBytesAsString();
   std::vector<size_t> reads;
@@ -65,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> whole = Split(text, {});
   Check(Split(text, reads) == whole, "any cut into reads gives the lines of one read");
+  Check(Split(text, reads, blockBytes) == whole, "small blocks give the lines of large ones");
   Check(Split(text, std::vector<size_t>(text.size(), 1)) == whole,
         "one byte per read gives the lines of one read");
   std::string kept;

@@ -1,11 +1,33 @@
 #include "run/LogFile.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "run/MakeFolderPath.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
 #include "win/Texts.h"
+
+namespace {
+
+// One call writes a piece on a disk with room. On a full disk WriteFile may
+// take what fits and still report success (Wine on a Linux file system
+// does), so a short write is retried for the rest; the retry, or a first
+// call with no room at all, then fails with ERROR_DISK_FULL. A success that
+// took nothing would retry for ever, so it counts as a failure. What fit
+// stays in the file.
+void WriteWhole(const OwnedHandle& file, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD written = 0;
+    BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
+                        &written, nullptr);
+    done += written;
+    if (!ok || written == 0) throw EWriteError(kWriteErrorText);
+  }
+}
+
+}  // namespace
 
 std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
   char stamp[16];
@@ -26,18 +48,5 @@ void SaveRunLog(const std::string& programFolder, const LogLines& lines, const C
     DWORD code = GetLastError();
     throw EFCreateError(FileCreateErrorText(name, SysErrorMessage(code)));
   }
-  const std::string& text = lines.Text();
-  size_t done = 0;
-  // One call writes it all on a disk with room. On a full disk WriteFile may
-  // take what fits and still report success (Wine on a Linux file system
-  // does), so a short write is retried for the rest; the retry, or a first
-  // call with no room at all, then fails with ERROR_DISK_FULL. A success that
-  // took nothing would retry for ever, so it counts as a failure.
-  while (done < text.size()) {
-    DWORD written = 0;
-    BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
-                        &written, nullptr);
-    done += written;
-    if (!ok || written == 0) throw EWriteError(kWriteErrorText);
-  }
+  for (size_t piece = 0; piece < lines.PieceCount(); ++piece) WriteWhole(file, lines.Piece(piece));
 }

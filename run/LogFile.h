@@ -11,7 +11,8 @@
 std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time);
 
 // Saves the lines as the run's log file in programFolder + "Logs", named by the
-// clock's local time, replacing a file of the same name. Raises EFCreateError
+// clock's local time, replacing a file of the same name; the text is written
+// piece by piece as the lines hold it, with no copy. Raises EFCreateError
 // when the file cannot be created and EWriteError when it cannot be written
 // completely (the file then stays as far as it was written).
 void SaveRunLog(const std::string& programFolder, const LogLines& lines, const Clock& clock);

@@ -1,29 +1,94 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The log of a run: 8-bit lines without CR or LF, only ever appended at the
-// end. They are kept as one text with CR LF after every line, which is already
-// the log file's content and the text the view shows, so saving and showing
-// a log of any size costs one copy at most.
+// end. They are kept as the log file's text, CR LF after every line, in
+// blocks of the same size that are filled one after the other: growing never
+// moves what is held, so a log as large as the address space costs that much
+// and a block more, and a line without a break goes into the blocks as it
+// arrives. Saving takes the text block by block; the view takes copies of its
+// last lines.
 class LogLines {
  public:
-  // Amortised O(1) in the number of lines.
-  void Add(std::string_view line) {
-    text_.append(line);
-    text_.append("\r\n", 2);
-    ++count_;
-  }
+  // A little under 4 MiB, so that a block and the heap's header for it take
+  // exactly 4 MiB of address space, which the system hands out in 64 KiB
+  // steps.
+  static constexpr size_t kBlockBytes = 4 * 1024 * 1024 - 4096;
 
+  explicit LogLines(size_t blockBytes = kBlockBytes) : blockBytes_(blockBytes) {}
+
+  // Continues the open line (the one not yet ended) with `line` and ends it.
+  void Add(std::string_view line) {
+    Append(line);
+    EndLine();
+  }
+  // Continues the open line with `bytes`, which must hold no CR or LF. An
+  // open line is no line yet: Count(), the pieces and the last lines leave it
+  // out.
+  void Append(std::string_view bytes);
+  // Ends the open line, an empty one when nothing was appended, with CR LF.
+  // A failure (no memory for a block) leaves the lines ended before as they
+  // were.
+  void EndLine();
+  // True when bytes were appended since the last line was ended.
+  bool LineOpen() const noexcept { return tail_ != ended_; }
+
+  // The lines held.
   size_t Count() const noexcept { return count_; }
   bool Empty() const noexcept { return count_ == 0; }
+  // The earlier lines that KeepLast gave up.
+  size_t LeftOut() const noexcept { return leftOut_; }
 
-  // Every line followed by CR LF, the last one too; empty for no lines.
-  const std::string& Text() const noexcept { return text_; }
+  // The text of the lines held, every line followed by CR LF, in pieces of
+  // one block each; no pieces for no lines.
+  size_t PieceCount() const noexcept;
+  std::string_view Piece(size_t index) const noexcept;
+
+  // The text of the last `count` lines (all when there are fewer), each cut
+  // to its first `lineCap` bytes and followed by CR LF. The lines are found
+  // from the end, past blocks that hold no line break at one step each, so
+  // the cost does not grow with the text before them, nor with the length of
+  // a line beyond `lineCap`.
+  std::string LastLines(size_t count, size_t lineCap) const;
+
+  // Keeps the last lines that take at most `bytes` of text together, at most
+  // `lines` of them, drops the open line, and gives every block that holds
+  // none of the kept text back to the heap. The lines given up count in
+  // LeftOut().
+  void KeepLast(size_t bytes, size_t lines) noexcept;
 
  private:
-  std::string text_;
+  static constexpr size_t kNoBreak = static_cast<size_t>(-1);
+
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    // Where in the block the last LF of an ended line is, or kNoBreak.
+    size_t lastBreak;
+  };
+
+  // Positions count bytes from the start of the first block.
+  char* At(size_t position) noexcept;
+  const char* At(size_t position) const noexcept;
+  void AddBlock();
+  // The last LF at a position from head_ up to, not including, `before`;
+  // kNoBreak when there is none.
+  size_t PreviousBreak(size_t before) const noexcept;
+  // Where the line begins that ends just before `end`, the end of a line.
+  size_t StartOfLineBefore(size_t end) const noexcept;
+  void CopyOut(size_t from, size_t to, std::string& text) const;
+
+  size_t blockBytes_;
+  std::vector<Block> blocks_;
+  // Where the text held begins (past the lines KeepLast gave up), where the
+  // last ended line ends, and where the open line ends.
+  size_t head_ = 0;
+  size_t ended_ = 0;
+  size_t tail_ = 0;
   size_t count_ = 0;
+  size_t leftOut_ = 0;
 };

@@ -42,7 +42,7 @@ targets=(
   "folder_part_fuzz"
   "quote_folder_fuzz run/PlaceholdersText.cpp"
   "placeholders_fuzz run/PlaceholdersText.cpp"
-  "line_splitter_fuzz"
+  "line_splitter_fuzz run/LogLines.cpp"
 )
 
 mkdir -p "$out/findings"

@@ -2,8 +2,9 @@
 # The reliability rows of docs/reliability.md: every test of tests/reliability,
 # with the rows that need root as well: a small file system filled up under
 # the program folder (Wine drive R:) and one mounted read-only as a
-# destination (drive P:). Prints every row with what it noted, then the
-# figures of the table; fails when a row fails.
+# destination (drive P:), and the rows of gigabytes of output, which take
+# some minutes and 4 GB of memory. Prints every row with what it noted, then
+# the figures of the table; fails when a row fails.
 # scripts/reliability.sh [ctest args]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +16,9 @@ if wine_drive_mount r size=2m && wine_drive_mount p ro,size=64k; then
 else
   echo "reliability: no test disks, so their rows are skipped" >&2
 fi
+
+# The rows of gigabytes of output (tests/reliability/LargeOutputTest.cpp).
+export QUILLORY_RELIABILITY_LARGE=1
 
 cd "$build"
 junit="$build/reliability.xml"

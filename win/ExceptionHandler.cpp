@@ -1,6 +1,7 @@
 #include "win/ExceptionHandler.h"
 
 #include <exception>
+#include <new>
 
 #include "win/Exceptions.h"
 #include "win/Texts.h"
@@ -10,6 +11,8 @@ std::string CurrentExceptionMessage() {
     throw;
   } catch (const Exception& error) {
     return error.Message();
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemoryText;
   } catch (const std::exception& error) {
     return error.what();
   } catch (...) {

@@ -3,8 +3,8 @@
 #include <string>
 
 // The message of the exception being handled; call it only inside a catch
-// block. Exceptions from outside the program (std::bad_alloc, say) give their
-// what() text.
+// block. A failed allocation (std::bad_alloc) says that memory ran out; other
+// exceptions from outside the program give their what() text.
 std::string CurrentExceptionMessage();
 
 // Where an exception ends up that must not cross a window procedure or the

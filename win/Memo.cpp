@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "win/Exceptions.h"
-#include "win/LastLines.h"
 
 namespace {
 
@@ -42,18 +41,7 @@ TMemo::TMemo(HWND parent, COLORREF background, COLORREF text)
 }
 
 void TMemo::SetText(const std::string& text) {
-  SetTextFrom(text.c_str());
-}
-
-void TMemo::ShowEnd(const std::string& text) {
-  // Wine's edit control takes time quadratic in the length of a text it is
-  // given (100,000 lines: about 36 s), so it gets the rows it can show and
-  // no more.
-  SetTextFrom(text.c_str() + StartOfLastLines(text, static_cast<size_t>(Rows())));
-}
-
-void TMemo::SetTextFrom(const char* text) {
-  if (!SetWindowTextA(Handle(), text)) RaiseLastOSError();
+  if (!SetWindowTextA(Handle(), text.c_str())) RaiseLastOSError();
   LPARAM end = static_cast<LPARAM>(GetWindowTextLengthA(Handle()));
   SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
   SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);

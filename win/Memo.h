@@ -15,17 +15,12 @@ class TMemo final : public Control {
   // Replaces the whole text in one call and puts the caret after its end,
   // which it scrolls into view.
   void SetText(const std::string& text);
-  // The same with only as many of the last lines of `text` as the view has
-  // rows: the end in sight at a cost that does not grow with the text.
-  void ShowEnd(const std::string& text);
+  // The rows of text the view has room for, one more for a row in part.
+  int Rows() const;
 
   HBRUSH Colors(HDC context) override;
 
  private:
-  void SetTextFrom(const char* text);
-  // The rows of text the view has room for, one more for a row in part.
-  int Rows() const;
-
   OwnedBrush background_;
   COLORREF backgroundColor_;
   COLORREF textColor_;

@@ -4,6 +4,7 @@
 // whatever the language of the system, as the framework the program was
 // designed on shows them; the system's own texts (the message for an error
 // code, the day names of the user's locale) come from the system.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,16 @@ inline constexpr char kWriteErrorText[] = "Stream-Schreibfehler";
 
 // An exception that is neither one of the program's nor a standard one.
 inline constexpr char kUnknownExceptionText[] = "Unbekannte Ausnahme";
+
+// A failed allocation: the C++ library's own text is English and names a type.
+inline constexpr char kOutOfMemoryText[] = "Zu wenig Arbeitsspeicher";
+
+// The view's first line after an error end when it cannot hold every line
+// so far: how many earlier lines it leaves out.
+inline std::string LeftOutLinesText(size_t count) {
+  return "*** " + std::to_string(count) + (count == 1 ? " vorherige Zeile" : " vorherige Zeilen") +
+         " ausgelassen ***";
+}
 
 // The long day names, indexed like SYSTEMTIME::wDayOfWeek (0 = Sunday), for
 // a day the user's locale gives no name for.

@@ -121,7 +121,7 @@ TEST_F(BackupRunTest, CommandsRunInEntryOrderBeforeTheFirstCopyAndTheLogIsSaved)
   EXPECT_EQ(ReadBytes(target + "\\data.txt"), "payload of src");
 
   ASSERT_EQ(LogFiles(), std::vector<std::string>{"261221103005.log"});
-  EXPECT_EQ(ReadBytes(program + "Logs\\261221103005.log"), lines.Text());
+  EXPECT_EQ(ReadBytes(program + "Logs\\261221103005.log"), AllText(lines));
 }
 
 TEST_F(BackupRunTest, MissingSourceGivesThreeLinesAndTheOthersAreStillCopied) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HookState.h"
+#include "fixtures/BulkLines.h"
 #include "support/Quillory.h"
 
 namespace {
@@ -93,6 +94,32 @@ TEST(ViewWhenShown, AfterACompleteRunWithFewerLinesThanRowsHoldsThemAll) {
   ExpectCaretAfterTheText(view);
 }
 
+// A line of a megabyte at the end: the view holds its first 4,096 bytes, as
+// much as Wine's edit control takes at ease, and the log all of it.
+TEST(ViewWhenShown, AfterACompleteRunHoldsTheFirstBytesOfALongLastLine) {
+  QuilloryFolder folder;
+  folder.WriteIni("[ExecuteBefore]\r\n1=\"" + BinFolder() + "write_lines.exe\" 3 40\r\n2=\"" +
+                  BinFolder() + "write_unbroken.exe\" 1000000\r\n");
+  RunningQuillory program(folder, RecordingTheView());
+  ASSERT_TRUE(program.WaitForExit(kRunWait));
+  EXPECT_EQ(program.ExitCode(), 0u);
+  const std::string log = folder.OnlyLog();
+  ASSERT_EQ(log.size(), 3u * 40u + 1000000u + 2u);
+  View view = RecordedView(folder);
+  EXPECT_EQ(view.text, log.substr(0, 3 * 40) + log.substr(3 * 40, 4096) + "\r\n");
+  ExpectCaretAfterTheText(view);
+}
+
+// After an error end the window stays until it is closed; the program then
+// ends with 0.
+void CloseTheWindowAndExpectExitZero(RunningQuillory& program) {
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr) << "the window did not stay after the box";
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
+}
+
 // robocopy.exe missing beside the program: the window stays after the box.
 TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
   QuilloryFolder folder(CopyTool::Missing);
@@ -111,12 +138,50 @@ TEST(ViewWhenShown, AfterAnErrorEndHoldsEveryLineSoFar) {
   EXPECT_EQ(view.text.substr(view.text.size() - 40), "00004999 " + std::string(29, 'h') + "\r\n");
   ExpectCaretAfterTheText(view);
 
-  HWND form = program.WaitForTopLevel("TfrmBackup", true);
-  ASSERT_NE(form, nullptr);
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(program.WaitForExit());
-  EXPECT_EQ(program.ExitCode(), 0u);
+  CloseTheWindowAndExpectExitZero(program);
   EXPECT_TRUE(folder.LogFiles().empty());
+}
+
+struct LeftOutCase {
+  const char* name;
+  unsigned long long lines;
+  size_t lineBytes;  // with CR LF
+  unsigned long long leftOut;
+  const char* firstLine;
+};
+
+// More lines than the view takes after an error end: 50,000 lines in 4 MiB.
+// It holds the last that fit, after a line that counts the others.
+TEST(ViewWhenShown, AfterAnErrorEndWithMoreThanTheViewTakesHoldsTheLastLinesAfterTheCount) {
+  const LeftOutCase cases[] = {
+      // 4 MiB hold 41,943 lines of 100 bytes.
+      {"the bytes decide", 50000, 100, 8057, "*** 8057 vorherige Zeilen ausgelassen ***"},
+      {"the number decides", 50001, 12, 1, "*** 1 vorherige Zeile ausgelassen ***"},
+  };
+  for (const LeftOutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuilloryFolder folder(CopyTool::Missing);
+    CreateDirectoryA((folder / "src").c_str(), nullptr);
+    folder.WriteIni("[ExecuteBefore]\r\n1=\"" + BinFolder() + "write_bulk.exe\" " +
+                    std::to_string(c.lines * c.lineBytes) + " " + std::to_string(c.lineBytes) +
+                    "\r\n[Directories]\r\n" + folder / "src" + "=" + folder / "copy" + "\r\n");
+    RunningQuillory program(folder, RecordingTheView());
+    RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+    ASSERT_NE(box.window, nullptr);
+    RunningQuillory::Dismiss(box);
+    View view = RecordedView(folder);
+
+    const std::string first = std::string(c.firstLine) + "\r\n";
+    ASSERT_EQ(view.text.substr(0, first.size()), first);
+    BulkLineCheck lines(c.lineBytes, c.leftOut);
+    lines.Take(std::string_view(view.text).substr(first.size()));
+    EXPECT_EQ(lines.Next(), c.lines);
+    EXPECT_EQ(lines.Lost(), 0u);
+    EXPECT_TRUE(lines.EndsInABreak());
+    ExpectCaretAfterTheText(view);
+
+    CloseTheWindowAndExpectExitZero(program);
+  }
 }
 
 }  // namespace

@@ -52,9 +52,15 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
   std::string root = drive + "\\";
   ASSERT_LT(TotalBytes(root), 1024u * 1024u) << root << " is not the small test disk";
 
-  LogLines log;
-  for (int i = 0; i < 1000; ++i) log.Add("Zeile " + std::to_string(i) + " der Sicherung");
-  ASSERT_GT(log.Text().size(), 3u * 4096u);
+  // Blocks of 1,000 bytes: the disk fills up in the middle of a later piece,
+  // whose part that fits stays in the file.
+  LogLines log(1000);
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    log.Add("Zeile " + std::to_string(i) + " der Sicherung");
+    text += "Zeile " + std::to_string(i) + " der Sicherung\r\n";
+  }
+  ASSERT_GT(text.size(), 3u * 4096u);
 
   // The first C++ throw in a process opens two handles for good (the unwinder
   // under Wine); throw once so that the counts below see only the save.
@@ -85,7 +91,7 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
     std::string name = LogFileName(folder, FixedClock().LocalTime());
     std::string kept = ReadBytes(name);
     EXPECT_EQ(kept.size(), leave);
-    EXPECT_EQ(kept, log.Text().substr(0, kept.size()));
+    EXPECT_EQ(kept, text.substr(0, kept.size()));
     // Closed: it opens again without sharing.
     HANDLE again = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(again, INVALID_HANDLE_VALUE);

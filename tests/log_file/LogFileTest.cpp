@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/LogFile.h"
+#include "support/LogLinesVector.h"
 #include "support/Platform.h"
 #include "support/TestSupport.h"
 #include "win/Exceptions.h"
@@ -94,12 +95,22 @@ TEST(SaveRunLog, ContentIsExactlyTheLines) {
   }
 }
 
-TEST(SaveRunLog, LargeLogIsWrittenWhole) {
-  ProgramFolderStandIn program;
-  LogLines log;
-  for (int i = 0; i < 100000; ++i) log.Add("Zeile " + std::to_string(i) + std::string(50, 'x'));
-  SaveRunLog(program.folder, log, FixedClock(kSomeTime));
-  EXPECT_EQ(ReadBytes(program.folder + "Logs\\260307090504.log"), log.Text());
+// The file is written block by block: lines and their CR LF that cross a
+// block's edge come out whole, in the blocks of the program (the 5.7 MB span
+// two) and in small blocks of an odd size.
+TEST(SaveRunLog, LogOfManyBlocksIsWrittenWholeByteForByte) {
+  std::string expected;
+  for (int i = 0; i < 100000; ++i)
+    expected += "Zeile " + std::to_string(i) + std::string(50, 'x') + "\r\n";
+  for (size_t blockBytes : {LogLines::kBlockBytes, size_t{4093}}) {
+    SCOPED_TRACE("block " + std::to_string(blockBytes));
+    ProgramFolderStandIn program;
+    LogLines log(blockBytes);
+    for (int i = 0; i < 100000; ++i) log.Add("Zeile " + std::to_string(i) + std::string(50, 'x'));
+    ASSERT_GT(log.PieceCount(), 1u);
+    SaveRunLog(program.folder, log, FixedClock(kSomeTime));
+    EXPECT_TRUE(ReadBytes(program.folder + "Logs\\260307090504.log") == expected);
+  }
 }
 
 TEST(SaveRunLog, CreatesTheLogsFolderOnFirstUseAndReusesIt) {

@@ -12,8 +12,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Split(const std::vector<std::string>& reads) {
-  LogLines lines;
+// Into a log of small blocks too, so that lines and their breaks fall across
+// the blocks' edges.
+Lines Split(const std::vector<std::string>& reads, size_t blockBytes = LogLines::kBlockBytes) {
+  LogLines lines(blockBytes);
   LineSplitter splitter;
   for (const std::string& read : reads) splitter.Feed(read, lines);
   splitter.Finish(lines);
@@ -79,6 +81,8 @@ TEST(LineSplitter, SplitsReadsIntoLines) {
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Split(c.reads), c.expected);
+    EXPECT_EQ(Split(c.reads, 1), c.expected);
+    EXPECT_EQ(Split(c.reads, 3), c.expected);
   }
 }
 
@@ -112,9 +116,25 @@ TEST(LineSplitter, AnySplitIntoReadsGivesTheSameLines) {
     }
     ASSERT_EQ(Split(reads), whole) << "round " << round;
 
+    ASSERT_EQ(Split(reads, 1 + random() % 4), whole) << "round " << round;
+
     std::vector<std::string> single;
     for (char c : bytes) single.emplace_back(1, c);
     ASSERT_EQ(Split(single), whole) << "round " << round;
+  }
+}
+
+// A line without a break over many reads goes into the log as it comes; it
+// is a line once the output ends, and the reads around it split as always.
+TEST(LineSplitter, LongLineOverManyReadsIsOneLine) {
+  std::string line(300000, ' ');
+  for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('A' + i % 26);
+  std::vector<std::string> reads{"first\r"};
+  for (size_t at = 0; at < line.size(); at += 4096) reads.push_back(line.substr(at, 4096));
+  reads.back() += "\r";
+  reads.push_back("\nlast");
+  for (size_t blockBytes : {size_t{1000}, LogLines::kBlockBytes}) {
+    EXPECT_EQ(Split(reads, blockBytes), (Lines{"first", line, "last"}));
   }
 }
 

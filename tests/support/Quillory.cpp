@@ -4,6 +4,23 @@
 
 #include <stdexcept>
 
+std::optional<unsigned long long> LeftOutCount(std::string_view text, std::string_view& rest) {
+  const size_t end = text.find("\r\n");
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view first = text.substr(0, end);
+  const std::string_view prefix = "*** ";
+  const std::string_view suffix = first.substr(first.find(' ', prefix.size()) + 1);
+  if (first.substr(0, prefix.size()) != prefix ||
+      (suffix != "vorherige Zeilen ausgelassen ***" && suffix != "vorherige Zeile ausgelassen ***"))
+    return std::nullopt;
+  const std::string number(
+      first.substr(prefix.size(), first.size() - prefix.size() - suffix.size() - 1));
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  rest = text.substr(end + 2);
+  return std::stoull(number);
+}
+
 std::string AsLog(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -198,9 +215,9 @@ bool RunningQuillory::Attend(AfterTheBox after, ProgramEnd& end) {
     // After the box the window stays open with what was collected; the user
     // reads it and closes it.
     if (HWND form = FindTopLevel("TfrmBackup", true)) {
-      end.windowText = TextOf(LoggerOf(form));
+      if (after == AfterTheBox::ReadAndClose) end.windowText = TextOf(LoggerOf(form));
       stage_ = Stage::WindowRead;
-      if (after == AfterTheBox::ReadAndClose) {
+      if (after != AfterTheBox::WaitForTheEnd) {
         PostMessageA(form, WM_CLOSE, 0, 0);
         end.closedByTest = true;
       }
@@ -261,6 +278,10 @@ std::string TextOf(HWND window) {
   if (!window) return "<no window>";
   DWORD_PTR length = 0;
   if (!SendWithTimeout(window, WM_GETTEXTLENGTH, 0, 0, &length)) return "<no answer>";
+  // Wine 10 carries no more than 1 MiB of a message between processes: the
+  // program's message loop then fails (GetMessage gives -1) and ends with an
+  // error box of its own.
+  if (length >= kMostTextAcrossProcesses) return "<" + std::to_string(length) + " characters>";
   std::string text(length + 1, '\0');
   DWORD_PTR got = 0;
   if (!SendWithTimeout(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),

@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Platform.h"
@@ -22,6 +24,11 @@
 // slow, and far below CTest's timeout of the test.
 inline constexpr DWORD kWindowWait = 60000;
 inline constexpr DWORD kRunWait = 120000;
+
+// The number of lines a view text says it left out, in its first line
+// ("*** N vorherige Zeilen ausgelassen ***"), with `rest` set to the text
+// after that line; nothing when the text does not begin with such a line.
+std::optional<unsigned long long> LeftOutCount(std::string_view text, std::string_view& rest);
 
 // Lines as the log file holds them: each followed by CR LF.
 std::string AsLog(const std::vector<std::string>& lines);
@@ -83,6 +90,7 @@ struct ProgramEnd {
 // What the test does when the window stays open after an error end.
 enum class AfterTheBox {
   ReadAndClose,   // reads Logger and closes the window, as a user would
+  CloseUnread,    // closes the window without asking for Logger's text
   WaitForTheEnd,  // touches nothing: the program must end by itself
 };
 
@@ -153,7 +161,11 @@ class RunningQuillory {
 
 // Text of a window of another process through WM_GETTEXT, which the system
 // carries across processes (GetWindowText would not ask an edit control);
-// "<no answer>" when the window does not answer within its timeout.
+// "<no answer>" when the window does not answer within its timeout, and
+// "<N characters>" for a text of kMostTextAcrossProcesses or more, which a
+// hook of program_hooks.dll reads inside the program instead
+// (RecordViewWhenShown).
+inline constexpr size_t kMostTextAcrossProcesses = 1024 * 1024 - 1;
 std::string TextOf(HWND window);
 // The view of a main window.
 HWND LoggerOf(HWND form);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,9 +58,25 @@ void RecordView(HWND form) {
     WriteProgramFile("view-state.txt", "no view\r\n");
     return;
   }
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  // From the control's own buffer: under Wine 10 one WM_GETTEXT of a text of
+  // some MiB, sent from inside a message as this hook is, overruns the stack
+  // of Wine's own code and ends the program.
+  // The buffer holds 16-bit characters when the control's window procedure
+  // is a Unicode one, as that of the common controls' edit is.
+  std::string text;
+  auto buffer = reinterpret_cast<HLOCAL>(SendMessageA(edit, EM_GETHANDLE, 0, 0));
+  if (const void* held = buffer ? LocalLock(buffer) : nullptr) {
+    if (IsWindowUnicode(edit)) {
+      const auto* wide = static_cast<const wchar_t*>(held);
+      const int length = GetWindowTextLengthW(edit);
+      text.resize(static_cast<size_t>(length) * 2);
+      text.resize(static_cast<size_t>(WideCharToMultiByte(
+          CP_ACP, 0, wide, length, text.data(), static_cast<int>(text.size()), nullptr, nullptr)));
+    } else {
+      text.assign(static_cast<const char*>(held), static_cast<size_t>(GetWindowTextLengthA(edit)));
+    }
+    LocalUnlock(buffer);
+  }
   DWORD start = 0, end = 0;
   SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   RECT area{};
@@ -85,6 +102,28 @@ void RecordView(HWND form) {
 
 bool recorded = false;
 
+// Takes the program's address space but `leave` bytes and the pieces under
+// 16 MiB, in regions reserved and never committed: the program is left with
+// as little room as on a machine whose memory its run has nearly filled, and
+// no memory is used for it. What is left lies in pieces of 64 MiB, room for
+// blocks of the log lines and for the heap to grow. The small pieces stay
+// for Wine's own Unix side, which takes its memory from the same address
+// space and cannot use what Windows code has held (Xlib ends the program
+// when it finds none).
+void TakeAddressSpaceBut(size_t leave) {
+  constexpr size_t kPiece = 64 * 1024 * 1024;
+  std::vector<void*> kept;
+  for (size_t left = 0; left < leave; left += kPiece) {
+    if (void* piece = VirtualAlloc(nullptr, kPiece, MEM_RESERVE, PAGE_NOACCESS))
+      kept.push_back(piece);
+  }
+  for (size_t size = size_t{1} << 30; size >= 16 * 1024 * 1024; size /= 2) {
+    while (VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
+    }
+  }
+  for (void* piece : kept) VirtualFree(piece, 0, MEM_RELEASE);
+}
+
 }  // namespace
 
 // WH_CBT: the application window cannot be made.
@@ -109,6 +148,25 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
       IsWindowVisible(message->hwnd)) {
     recorded = true;
     RecordView(message->hwnd);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// WH_CBT: before the program makes its first window, leaves it 128 MiB of
+// address space, so that a run which prints more runs out of memory; and
+// records the view as RecordViewWhenShown does when the main form is
+// activated, as it is shown.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    LeaveLittleMemory(int code, WPARAM wParam, LPARAM lParam) {
+  static bool taken = false;
+  if (!taken) {
+    taken = true;
+    TakeAddressSpaceBut(128 * 1024 * 1024);
+  }
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && !recorded && HasClass(window, "TfrmBackup")) {
+    recorded = true;
+    RecordView(window);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
