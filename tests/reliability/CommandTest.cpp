@@ -85,9 +85,9 @@ const CommandCase kCommandCases[] = {
      }},
     {"GrandchildOutlivesTheChildAndKeepsWriting",
      [](const QuilloryFolder& folder) {
-       // The child ends 2 s after it started the grandchild, which writes a
-       // line every 0.5 s for 240 s, twice the row's limit: a run that waited
-       // for it would be killed as hung.
+       // The child ends 2 s after the first line of its grandchild, which
+       // writes a line every 0.5 s for 240 s, twice the row's limit: a run
+       // that waited for it would be killed as hung.
        return Ini({"[ExecuteBefore]",
                    "a=" + FixtureCommand("spawn_grandchild", folder / "report.txt 480 500 2000"),
                    "b=" + FixtureCommand("exit_with", "0")});
