@@ -3,7 +3,9 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "app/RunEvents.h"
 #include "run/BackupRun.h"
+#include "run/LogFile.h"
 #include "win/ShellOpen.h"
 #include "win/Texts.h"
 
@@ -26,6 +28,9 @@ constexpr size_t kViewLineBytes = 4096;
 // back to the error box and the window.
 constexpr size_t kViewBytes = 4 * 1024 * 1024;
 constexpr size_t kViewLines = 50000;
+// More than the system and the library need to write the record and the
+// entry, and to show the box and the window.
+constexpr size_t kReserveBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -38,7 +43,8 @@ TfrmBackup::TfrmBackup(FormHost& application, const WeekdayNames& weekdays, cons
       Logger(Handle(), kBlack, kLime),
       StatusBar1(Handle(), Dpi().Scale(19)),
       weekdays_(weekdays),
-      clock_(clock) {
+      clock_(clock),
+      reserve_(kReserveBytes) {
   ToolBar1.SetFont(Font());
   Config.SetFont(Font());
   Logger.SetFont(AddFont("Courier New", -11));
@@ -52,15 +58,31 @@ TfrmBackup::TfrmBackup(FormHost& application, const WeekdayNames& weekdays, cons
 }
 
 void TfrmBackup::FormShow() {
+  running_ = true;
+  std::string log;
   try {
-    BackupRun(RunContext{ProgramFolder, *ConfigIni, lines_, Host(), clock_, weekdays_});
+    log = BackupRun(RunContext{ProgramFolder, *ConfigIni, lines_, Host(), clock_, weekdays_});
   } catch (...) {
-    // Before the error box: a run whose output filled the memory leaves
-    // none for the box and the window.
-    lines_.KeepLast(kViewBytes, kViewLines);
+    running_ = false;
     throw;
   }
+  running_ = false;
+  ReportRunCompleted(log);
   Close();
+}
+
+void TfrmBackup::RecordError(std::string_view boxText) noexcept {
+  if (running_) {
+    ReportRunFailed(boxText, {});
+    return;
+  }
+  reserve_.GiveBack();
+  // While the lines still hold every line: the view may leave some out.
+  const std::string record = SaveErrorRecord(ProgramFolder, lines_, clock_, boxText);
+  // A run whose output filled the memory leaves none for the box and the
+  // window.
+  lines_.KeepLast(kViewBytes, kViewLines);
+  ReportRunFailed(boxText, record);
 }
 
 void TfrmBackup::ConfigClick() {

@@ -3,6 +3,7 @@
 #include "run/Clock.h"
 #include "run/LogLines.h"
 #include "run/Weekday.h"
+#include "win/AddressSpaceReserve.h"
 #include "win/Button.h"
 #include "win/Form.h"
 #include "win/FormHost.h"
@@ -24,6 +25,11 @@ class TfrmBackup final : public TForm {
   void FormShow();
   void ConfigClick();
 
+  // After the run: the error record with every line so far, then the lines
+  // the view keeps, then the event log entry. During the run (an error of a
+  // window procedure, which does not stop it): the entry alone.
+  void RecordError(std::string_view boxText) noexcept override;
+
  protected:
   void PrepareDisplay(OnScreen time) override;
 
@@ -34,4 +40,8 @@ class TfrmBackup final : public TForm {
   // the window is displayed, because an edit control fed line by line grows
   // quadratically.
   LogLines lines_;
+  bool running_ = false;
+  // Given back before an error is recorded, so that a run which filled the
+  // address space leaves room for the record, the entry and the box.
+  AddressSpaceReserve reserve_;
 };

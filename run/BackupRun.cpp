@@ -39,7 +39,7 @@ void CopyFolder(const RunContext& run, const std::string& source) {
 
 }  // namespace
 
-void BackupRun(const RunContext& run) {
+std::string BackupRun(const RunContext& run) {
   run.pump.ProcessMessages();
   // The folder list is fixed before any command runs: a pair that a command
   // adds is not copied in this run.
@@ -51,5 +51,5 @@ void BackupRun(const RunContext& run) {
   // destination that the copies then use.
   RunSection(run, "ExecuteAfter");
   for (const std::string& source : sources) CopyFolder(run, source);
-  SaveRunLog(run.programFolder, run.lines, run.clock);
+  return SaveRunLog(run.programFolder, run.lines, run.clock);
 }

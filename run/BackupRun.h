@@ -21,5 +21,6 @@ struct RunContext {
 // One backup run: the "ExecuteBefore" and "ExecuteAfter" commands, one copy
 // per existing source folder of "Directories", then the saved log. Every
 // failure is an exception that ends the run where it is, with no log saved.
-// Closing the main window afterwards is the caller's part.
-void BackupRun(const RunContext& context);
+// Closing the main window afterwards is the caller's part. Returns the name
+// of the log file saved.
+std::string BackupRun(const RunContext& context);

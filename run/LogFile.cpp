@@ -27,26 +27,63 @@ void WriteWhole(const OwnedHandle& file, std::string_view text) {
   }
 }
 
-}  // namespace
-
-std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
+// yymmddhhnnss: two digits each, the month before the day.
+std::string TimeStamp(const SYSTEMTIME& time) {
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02u%02u%02u%02u%02u%02u", time.wYear % 100u,
                 unsigned{time.wMonth}, unsigned{time.wDay}, unsigned{time.wHour},
                 unsigned{time.wMinute}, unsigned{time.wSecond});
-  return programFolder + "Logs\\" + stamp + ".log";
+  return stamp;
 }
 
-void SaveRunLog(const std::string& programFolder, const LogLines& lines, const Clock& clock) {
+// Created anew, or emptied when a file of the name exists.
+OwnedHandle CreateLogFile(const std::string& name) {
+  return OwnedHandle(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
+  return programFolder + "Logs\\" + TimeStamp(time) + ".log";
+}
+
+std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& time) {
+  return programFolder + "Logs\\" + TimeStamp(time) + ".error.txt";
+}
+
+std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
+                       const Clock& clock) {
   // A folder that cannot be made shows up as the create error below.
   MakeFolderPath(programFolder + "Logs");
   std::string name = LogFileName(programFolder, clock.LocalTime());
-  OwnedHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  OwnedHandle file = CreateLogFile(name);
   if (!file) {
     // Read first: building the message makes calls that may reset it.
     DWORD code = GetLastError();
     throw EFCreateError(FileCreateErrorText(name, SysErrorMessage(code)));
   }
   for (size_t piece = 0; piece < lines.PieceCount(); ++piece) WriteWhole(file, lines.Piece(piece));
+  return name;
+}
+
+std::string SaveErrorRecord(const std::string& programFolder, const LogLines& lines,
+                            const Clock& clock, std::string_view boxText) noexcept {
+  try {
+    MakeFolderPath(programFolder + "Logs");
+    std::string name = ErrorRecordName(programFolder, clock.LocalTime());
+    OwnedHandle file = CreateLogFile(name);
+    if (!file) return {};
+    for (size_t piece = 0; piece < lines.HeldPieceCount(); ++piece) {
+      WriteWhole(file, lines.HeldPiece(piece));
+    }
+    if (lines.LineOpen()) WriteWhole(file, "\r\n");
+    WriteWhole(file, boxText);
+    WriteWhole(file, "\r\n");
+    return name;
+  } catch (...) {
+    // The record is the trace of an error that is being reported already;
+    // its own failure has nowhere else to go.
+    return {};
+  }
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "run/Clock.h"
 #include "run/LogLines.h"
@@ -10,9 +11,24 @@
 // programFolder + "Logs\" + yymmddhhnnss + ".log" for the given local time.
 std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time);
 
+// programFolder + "Logs\" + yymmddhhnnss + ".error.txt" for the given local
+// time: an ending that no pattern for the logs of complete runs takes.
+std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& time);
+
 // Saves the lines as the run's log file in programFolder + "Logs", named by the
 // clock's local time, replacing a file of the same name; the text is written
-// piece by piece as the lines hold it, with no copy. Raises EFCreateError
-// when the file cannot be created and EWriteError when it cannot be written
-// completely (the file then stays as far as it was written).
-void SaveRunLog(const std::string& programFolder, const LogLines& lines, const Clock& clock);
+// piece by piece as the lines hold it, with no copy. Returns the file's name.
+// Raises EFCreateError when the file cannot be created and EWriteError when
+// it cannot be written completely (the file then stays as far as it was
+// written).
+std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
+                       const Clock& clock);
+
+// Saves what a failed run printed so far, and the error box's text after it,
+// as ErrorRecordName in programFolder + "Logs": every line held with CR LF,
+// a line still open as a line of its own, then `boxText` and CR LF. Written
+// piece by piece from the lines, with no copy. Returns the file's name, or
+// an empty one when it could not be written whole (a full disk, Logs a
+// file): then nothing else is reported.
+std::string SaveErrorRecord(const std::string& programFolder, const LogLines& lines,
+                            const Clock& clock, std::string_view boxText) noexcept;

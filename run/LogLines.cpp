@@ -47,6 +47,17 @@ std::string_view LogLines::Piece(size_t index) const noexcept {
   return std::string_view(blocks_[index].bytes.get() + (from - begin), to - from);
 }
 
+size_t LogLines::HeldPieceCount() const noexcept {
+  return tail_ == head_ ? 0 : (tail_ - 1) / blockBytes_ + 1;
+}
+
+std::string_view LogLines::HeldPiece(size_t index) const noexcept {
+  const size_t begin = index * blockBytes_;
+  const size_t from = std::max(begin, head_);
+  const size_t to = std::min(begin + blockBytes_, tail_);
+  return std::string_view(blocks_[index].bytes.get() + (from - begin), to - from);
+}
+
 size_t LogLines::PreviousBreak(size_t before) const noexcept {
   while (before > head_) {
     const size_t index = (before - 1) / blockBytes_;

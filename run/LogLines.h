@@ -48,6 +48,9 @@ class LogLines {
   // one block each; no pieces for no lines.
   size_t PieceCount() const noexcept;
   std::string_view Piece(size_t index) const noexcept;
+  // The same with the open line's bytes (no CR LF after them) at the end.
+  size_t HeldPieceCount() const noexcept;
+  std::string_view HeldPiece(size_t index) const noexcept;
 
   // The text of the last `count` lines (all when there are fewer), each cut
   // to its first `lineCap` bytes and followed by CR LF. The lines are found

@@ -6,7 +6,8 @@
 #include "win/Exceptions.h"
 #include "win/StartupShow.h"
 
-TApplication::TApplication() : window_(*this, *this, ApplicationTitle()) {
+TApplication::TApplication(bool attended)
+    : attended_(attended), window_(*this, *this, ApplicationTitle()) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 }
@@ -14,9 +15,10 @@ TApplication::TApplication() : window_(*this, *this, ApplicationTitle()) {
 void TApplication::Run() {
   if (!mainForm_) return;
   int showCommand = StartupShowCommand();
-  if (showCommand == SW_SHOWMINNOACTIVE) {
+  if (showCommand == SW_SHOWMINNOACTIVE && attended_) {
     // Only the minimized taskbar entry; the form and its show event wait
-    // until the entry is restored.
+    // until the entry is restored. Nobody can restore an entry that nobody
+    // sees: there the run happens at once.
     window_.ShowMinimized([this] { ShowMainForm(SW_SHOWNORMAL); });
   } else {
     Guarded([this] { window_.Show(); });
@@ -44,11 +46,20 @@ void TApplication::ShowMainForm(int showCommand) {
   if (mainForm_ && !mainForm_->Shown()) mainForm_->Show(showCommand);
 }
 
-void TApplication::HandleException(const std::string& message) noexcept {
-  window_.ShowError(message);
+void TApplication::HandleException(std::string_view message) noexcept {
+  const ErrorBoxText text(message);
+  if (mainForm_) mainForm_->RecordError(text.View());
+  if (attended_) {
+    window_.ShowError(text);
+    return;
+  }
+  // A box there would wait for an OK that nobody can give, and the process
+  // would never end.
+  exitCode_ = 1;
+  Terminate();
 }
 
-void TApplication::HandleExceptionLater(const std::string& message) noexcept {
+void TApplication::HandleExceptionLater(std::string_view message) noexcept {
   window_.ShowErrorLater(message);
 }
 

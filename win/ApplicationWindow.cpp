@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "win/ErrorBox.h"
 #include "win/Exceptions.h"
+#include "win/Texts.h"
 
 namespace {
 
@@ -63,17 +63,27 @@ void ApplicationWindow::Restored() {
   if (whenRestored_ && !PostMessageA(Handle(), kRestoredShow, 0, 0)) RaiseLastOSError();
 }
 
-void ApplicationWindow::ShowError(const std::string& message) noexcept {
-  ShowErrorBox(Handle(), title_, message);
+void ApplicationWindow::ShowError(const ErrorBoxText& text) noexcept {
+  ShowErrorBox(Handle(), title_.c_str(), text);
 }
 
-void ApplicationWindow::ShowErrorLater(const std::string& message) noexcept {
-  laterErrors_.push_back(message);
+void ApplicationWindow::ShowErrorLater(std::string_view message) noexcept {
+  bool kept = true;
+  try {
+    laterErrors_.emplace_back(message);
+  } catch (...) {
+    kept = false;
+    ++laterOutOfMemory_;
+  }
   // A reminder that cannot be posted (a full queue) would lose the message:
-  // a box now is better than none.
+  // handled now is better than never.
   if (!PostMessageA(Handle(), kShowLaterErrors, 0, 0)) {
-    laterErrors_.pop_back();
-    ShowError(message);
+    if (kept) {
+      laterErrors_.pop_back();
+    } else {
+      --laterOutOfMemory_;
+    }
+    Errors().HandleException(kept ? message : std::string_view(kOutOfMemoryText));
   }
 }
 
@@ -99,10 +109,13 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     case kShowLaterErrors:
       // One reminder per message; a box may bring further errors and their
       // reminders while it is open.
-      if (!laterErrors_.empty()) {
+      if (laterOutOfMemory_ > 0) {
+        --laterOutOfMemory_;
+        Errors().HandleException(kOutOfMemoryText);
+      } else if (!laterErrors_.empty()) {
         std::string text = std::move(laterErrors_.front());
         laterErrors_.pop_front();
-        ShowError(text);
+        Errors().HandleException(text);
       }
       return 0;
   }

@@ -5,7 +5,9 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "win/ErrorBox.h"
 #include "win/ExceptionHandler.h"
 #include "win/MessagePump.h"
 #include "win/Window.h"
@@ -32,11 +34,13 @@ class ApplicationWindow final : public Window {
   // Minimizes the taskbar entry and hides the main form until it is restored.
   void Minimize();
 
-  // The error box: the message, the title as caption, this window as owner.
-  void ShowError(const std::string& message) noexcept;
-  // The same, once the message being handled has returned: the message is
-  // kept and a reminder posted to this window.
-  void ShowErrorLater(const std::string& message) noexcept;
+  // The error box: the text, the title as caption, this window as owner.
+  void ShowError(const ErrorBoxText& text) noexcept;
+  // Hands the message to the application's handler once the message being
+  // handled has returned: the message is kept and a reminder posted to this
+  // window. Without memory to keep it, the handler gets the out-of-memory
+  // text, which is then what the failure was.
+  void ShowErrorLater(std::string_view message) noexcept;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -50,4 +54,6 @@ class ApplicationWindow final : public Window {
   bool formHidden_ = false;
   std::function<void()> whenRestored_;
   std::deque<std::string> laterErrors_;
+  // Errors that came when no memory was left to keep their text.
+  size_t laterOutOfMemory_ = 0;
 };

@@ -6,7 +6,9 @@
 #include "win/Exceptions.h"
 #include "win/Texts.h"
 
-std::string CurrentExceptionMessage() {
+std::string_view CurrentExceptionMessage() noexcept {
+  // The rethrown exception is the one being handled: it lives on until the
+  // caller's catch block ends, and the texts with it.
   try {
     throw;
   } catch (const Exception& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "win/Control.h"
@@ -40,6 +41,11 @@ class TForm : public Window {
   void Close();
 
   bool Shown() const noexcept { return shown_; }
+
+  // Called for every error the application reports, with the error box's
+  // text, before the box is shown, or in its place where nobody can see one:
+  // what the form must keep of the failure, it keeps here.
+  virtual void RecordError(std::string_view) noexcept {}
 
  protected:
   TForm(FormHost& host, const FormDefinition& definition);

@@ -33,6 +33,9 @@ class Window {
   // before their own members go.
   void DestroyHandle() noexcept;
 
+  // Where this window's errors go.
+  ExceptionHandler& Errors() const noexcept { return errors_; }
+
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -125,6 +125,9 @@ TEST_P(ErrorEnd, ShowsTheBoxThenTheWindowWithTheLinesSoFarAndEndsWhenClosed) {
   EXPECT_FALSE(IsWindowVisible(form)) << "the window came before the error box";
   // The destination of the existing source was made before the copy failed.
   EXPECT_TRUE(IsFolder(folder / "copy"));
+  // The record of the failure is there while the box waits: the lines so
+  // far, then the box's text.
+  EXPECT_EQ(folder.OnlyErrorRecord(), kLinesBeforeTheError + box.text + "\r\n");
 
   RunningQuillory::Dismiss(box);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, kWindowWait));

@@ -44,7 +44,7 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterACharacterAbovePeriod) {
       {"Umlaut \xE4", "Umlaut \xE4."},                   // codes above 127 count as above 46
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message).View(), c.shown) << c.message;
 }
 
 }  // namespace

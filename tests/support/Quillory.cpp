@@ -67,13 +67,26 @@ void QuilloryFolder::WriteIni(const std::string& bytes) const {
 }
 
 std::vector<std::string> QuilloryFolder::LogFiles() const {
-  return FileNames(path_ + "Logs\\*");
+  return FileNames(path_ + "Logs\\*.log");
+}
+
+std::vector<std::string> QuilloryFolder::ErrorRecords() const {
+  return FileNames(path_ + "Logs\\*.error.txt");
 }
 
 std::string QuilloryFolder::OnlyLog() const {
   std::vector<std::string> names = LogFiles();
   if (names.size() != 1) {
     ADD_FAILURE() << names.size() << " log files instead of one";
+    return std::string();
+  }
+  return ReadBytes(path_ + "Logs\\" + names[0]);
+}
+
+std::string QuilloryFolder::OnlyErrorRecord() const {
+  std::vector<std::string> names = ErrorRecords();
+  if (names.size() != 1) {
+    ADD_FAILURE() << names.size() << " error records instead of one";
     return std::string();
   }
   return ReadBytes(path_ + "Logs\\" + names[0]);

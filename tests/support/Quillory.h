@@ -55,10 +55,15 @@ class QuilloryFolder {
   const std::string& ExeName() const { return exeName_; }
 
   void WriteIni(const std::string& bytes) const;
-  // The names of the files in Logs.
+  // The names of the log files (*.log) in Logs.
   std::vector<std::string> LogFiles() const;
+  // The names of the records of error ends (*.error.txt) in Logs.
+  std::vector<std::string> ErrorRecords() const;
   // The content of the only log file; a failure when there is not exactly one.
   std::string OnlyLog() const;
+  // The content of the only error record; a failure when there is not
+  // exactly one.
+  std::string OnlyErrorRecord() const;
 
  private:
   std::unique_ptr<ScratchFolder> scratch_;

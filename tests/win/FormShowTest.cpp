@@ -22,7 +22,7 @@ class FormShow : public testing::TestWithParam<FailingStep> {};
 
 TEST_P(FormShow, AFailingStepGivesOneBoxAndTheWindowIsStillCentredAndDisplayed) {
   ErrorBoxWatcher watcher;
-  TApplication application;
+  TApplication application(true);
   TestForm form(application);
   bool prepared = false;
   form.OnShow = [&] {
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FormShow,
                          });
 
 TEST(FormShowWhenTerminated, PreparesTheViewForAMoment) {
-  TApplication application;
+  TApplication application(true);
   TestForm form(application);
   form.OnShow = [&] { application.Terminate(); };
   bool forAMoment = false;

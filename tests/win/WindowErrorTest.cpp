@@ -11,7 +11,7 @@ namespace {
 // MoveWindow fails with ERROR_INVALID_WINDOW_HANDLE inside WM_SIZE.
 TEST(WindowProcedureError, IsShownFromTheLoopOnceTheMessageHasReturned) {
   ErrorBoxWatcher watcher;
-  TApplication application;
+  TApplication application(true);
   TestForm form(application);
   ASSERT_TRUE(DestroyWindow(form.StatusBar1.Handle()));
 
@@ -33,7 +33,7 @@ TEST(WindowProcedureError, IsShownFromTheLoopOnceTheMessageHasReturned) {
 }
 
 TEST(WindowUnbinding, AWindowTheSystemDestroysLeavesNoHandleBehind) {
-  TApplication application;
+  TApplication application(true);
   TestForm form(application);
   ASSERT_NE(form.Handle(), nullptr);
   // Destroying the owner takes the owned form with it.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// The Application event log entries of a run's end, where admins and their
+// monitoring look. Neither ever fails a run.
+
+// Information: a complete run, with its log file.
+void ReportRunCompleted(std::string_view logFile) noexcept;
+// Error: an error end, with the error box's text and the record of the
+// output so far (none when it could not be written).
+void ReportRunFailed(std::string_view boxText, std::string_view recordFile) noexcept;
