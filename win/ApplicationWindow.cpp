@@ -68,13 +68,17 @@ void ApplicationWindow::ShowError(const ErrorBoxText& text) noexcept {
 }
 
 void ApplicationWindow::ShowErrorLater(std::string_view message) noexcept {
-  bool kept = true;
-  try {
-    laterErrors_.emplace_back(message);
-  } catch (...) {
-    kept = false;
-    ++laterOutOfMemory_;
+  // A failed allocation is kept as a count, with no memory of its own; so is
+  // an error whose text there is no memory to keep.
+  bool kept = message.data() != kOutOfMemoryText;
+  if (kept) {
+    try {
+      laterErrors_.emplace_back(message);
+    } catch (...) {
+      kept = false;
+    }
   }
+  if (!kept) ++laterOutOfMemory_;
   // A reminder that cannot be posted (a full queue) would lose the message:
   // handled now is better than never.
   if (!PostMessageA(Handle(), kShowLaterErrors, 0, 0)) {

@@ -108,6 +108,8 @@ RunningQuillory::RunningQuillory(const QuilloryFolder& folder, const StartOption
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(options.showCommand);
   }
+  std::string desktop = options.desktop;
+  if (!desktop.empty()) startup.lpDesktop = desktop.data();
   const std::string& current =
       options.currentFolder.empty() ? folder.Path() : options.currentFolder;
   std::string commandLine = "\"" + folder.Path() + folder.ExeName() + "\"";

@@ -80,6 +80,9 @@ struct StartOptions {
   // something happens.
   int hookType = 0;
   std::string hookProcedure;
+  // The start-up information's desktop ("station\desktop", an
+  // InvisibleStation's, say); empty: the caller's.
+  std::string desktop;
 };
 
 // How a program that was seen to its end ended.

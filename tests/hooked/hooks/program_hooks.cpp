@@ -7,6 +7,8 @@
 // Whatever they record goes into files beside the program's executable.
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,93 @@ void RecordView(HWND form) {
 
 bool recorded = false;
 
+// Puts `replacement` into the program's import table in place of `function`
+// of `dll`, and returns what was there; null when the program does not import
+// it. The program's own calls then reach the replacement, which hands them on.
+void* ReplaceImport(const char* dll, const char* function, void* replacement) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (directory.VirtualAddress == 0) return nullptr;
+  for (auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+       import->Name != 0; ++import) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + import->Name), dll) != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
+    auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+      DWORD protection = 0;
+      VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, PAGE_READWRITE,
+                     &protection);
+      void* original = reinterpret_cast<void*>(addresses->u1.Function);
+      addresses->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+      VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, protection,
+                     &protection);
+      return original;
+    }
+  }
+  return nullptr;
+}
+
+void AppendProgramFile(const char* name, const std::string& bytes) {
+  HANDLE file = CreateFileA(ProgramFile(name).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+using ReportEventAFunction = BOOL(WINAPI*)(HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD,
+                                           LPCSTR*, LPVOID);
+ReportEventAFunction realReportEventA = nullptr;
+
+// Each entry the program writes to the event log goes into events.txt beside
+// it as "Event <type> <id in hex>" CR LF, then its strings, each followed by
+// CR LF; then on to the system, which keeps no log under Wine.
+BOOL WINAPI RecordReportEventA(HANDLE source, WORD type, WORD category, DWORD id, PSID user,
+                               WORD count, DWORD dataSize, LPCSTR* strings, LPVOID data) {
+  char head[64];
+  wsprintfA(head, "Event %u 0x%08lX\r\n", unsigned{type}, static_cast<unsigned long>(id));
+  std::string entry = head;
+  for (WORD i = 0; i < count; ++i) entry += std::string(strings[i]) + "\r\n";
+  AppendProgramFile("events.txt", entry);
+  return realReportEventA(source, type, category, id, user, count, dataSize, strings, data);
+}
+
+using MallocFunction = void*(__cdecl*)(size_t);
+MallocFunction realMalloc = nullptr;
+bool failNextAllocation = false;
+
+// The next allocation fails, as a large one does when the address space is
+// used up, while small ones such as the exception's own still succeed: the
+// C++ runtime needs those to throw at all.
+void* __cdecl FailingMalloc(size_t size) {
+  if (failNextAllocation) {
+    failNextAllocation = false;
+    AppendProgramFile("failed-allocations.txt", std::to_string(size) + "\r\n");
+    return nullptr;
+  }
+  return realMalloc(size);
+}
+
+// Once, inside the program (never in the test that loads this DLL to find
+// the procedures): its event log entries are recorded, and its allocations
+// can be made to fail.
+void ReplaceImportsOnce() {
+  static bool replaced = false;
+  if (replaced) return;
+  replaced = true;
+  realReportEventA = reinterpret_cast<ReportEventAFunction>(
+      ReplaceImport("advapi32.dll", "ReportEventA", reinterpret_cast<void*>(&RecordReportEventA)));
+  realMalloc = reinterpret_cast<MallocFunction>(
+      ReplaceImport("msvcrt.dll", "malloc", reinterpret_cast<void*>(&FailingMalloc)));
+}
+
 // Takes the program's address space but `leave` bytes and the pieces under
 // 16 MiB, in regions reserved and never committed: the program is left with
 // as little room as on a machine whose memory its run has nearly filled, and
@@ -129,12 +218,35 @@ void TakeAddressSpaceBut(size_t leave) {
 // WH_CBT: the application window cannot be made.
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     RefuseApplicationWindow(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
   return Refuse("TApplication", code, wParam, lParam);
+}
+
+// WH_CBT: nothing but the program's event log entries, in events.txt.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    RecordEvents(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// WH_CALLWNDPROC: the first allocation of the program's handling of a press
+// of Config fails (its size goes into failed-allocations.txt); the program's
+// entries are recorded as RecordEvents does.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    FailAllocationOnConfigClick(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_COMMAND &&
+      HIWORD(message->wParam) == BN_CLICKED && HasClass(message->hwnd, "TfrmBackup")) {
+    failNextAllocation = true;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // WH_CBT: the main form cannot be made.
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     RefuseMainForm(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
   return Refuse("TfrmBackup", code, wParam, lParam);
 }
 
@@ -158,6 +270,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
 // activated, as it is shown.
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     LeaveLittleMemory(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
   static bool taken = false;
   if (!taken) {
     taken = true;

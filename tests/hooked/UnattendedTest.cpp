@@ -1,0 +1,218 @@
+// Runs that nobody watches, and the traces every end leaves: the program
+// started in a window station without the visible flag, as Task Scheduler
+// starts a task that runs "whether the user is logged on or not", and on the
+// desktop. A hook records the program's event log entries (events.txt),
+// since Wine keeps no event log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "fixtures/BulkLines.h"
+#include "support/InvisibleStation.h"
+#include "support/Quillory.h"
+
+namespace {
+
+// The box's text when robocopy.exe is missing beside the program.
+std::string FileNotFound() {
+  return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
+}
+
+// A command that prints two lines, then a source that exists, whose copy
+// finds no robocopy.exe when the folder has none.
+void WriteFailingIni(const QuilloryFolder& folder) {
+  CreateDirectoryA((folder / "src").c_str(), nullptr);
+  folder.WriteIni(Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"),
+                       "[Directories]", folder / "src=" + folder / "copy", "[Configuration]",
+                       "Parameters=@sourcedir @myDestinationdir"}));
+}
+
+// What write_lines 2 20 prints, as a log holds it.
+constexpr char kTwoLines[] = "00000000 aaaaaaaaa\r\n00000001 bbbbbbbbb\r\n";
+
+std::string Events(const QuilloryFolder& folder) {
+  return TryReadBytes(folder / "events.txt").value_or("");
+}
+
+std::string ErrorEntry(const std::string& boxText, const std::string& record) {
+  return "Event 1 0xC0000002\r\nSicherung mit Fehler beendet.\r\n" + boxText +
+         "\r\nAusgabe bis zum Fehler: " + record + "\r\n";
+}
+
+StartOptions Options(const std::string& hook, const std::string& desktop, int showCommand = -1) {
+  StartOptions options;
+  options.hookType = WH_CBT;
+  options.hookProcedure = hook;
+  options.desktop = desktop;
+  options.showCommand = showCommand;
+  return options;
+}
+
+// Ends by itself: a run that waited for somebody would still be there.
+void ExpectEndWithin(RunningQuillory& program, DWORD ms, DWORD exitCode) {
+  ASSERT_TRUE(program.WaitForExit(ms)) << "still running after " << ms << " ms";
+  EXPECT_EQ(program.ExitCode(), exitCode);
+}
+
+class Unattended : public testing::Test {
+ protected:
+  InvisibleStation station_;
+};
+
+struct CompleteRunCase {
+  const char* name;
+  int showCommand;
+};
+
+class UnattendedCompleteRun : public Unattended,
+                              public testing::WithParamInterface<CompleteRunCase> {};
+
+// Started minimized too: nobody can restore a taskbar entry there, so the
+// run is made at once.
+TEST_P(UnattendedCompleteRun, EndsByItselfWithItsLogTheEntryAndExitCodeZero) {
+  QuilloryFolder folder;
+  folder.WriteIni(Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20")}));
+  RunningQuillory program(folder,
+                          Options("RecordEvents", station_.Desktop(), GetParam().showCommand));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kRunWait, 0));
+  ASSERT_EQ(folder.LogFiles().size(), 1u);
+  EXPECT_EQ(folder.OnlyLog(), kTwoLines);
+  EXPECT_TRUE(folder.ErrorRecords().empty());
+  EXPECT_EQ(Events(folder), "Event 4 0x40000001\r\nSicherung abgeschlossen. Protokoll: " +
+                                folder / "Logs\\" + folder.LogFiles()[0] + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Started, UnattendedCompleteRun,
+    testing::Values(CompleteRunCase{"Normal", -1}, CompleteRunCase{"Minimized", SW_SHOWMINNOACTIVE}),
+    [](const testing::TestParamInfo<CompleteRunCase>& param) {
+      return std::string(param.param.name);
+    });
+
+TEST_F(Unattended, ErrorEndShowsNoBoxLeavesTheRecordAndTheEntryAndEndsWithOne) {
+  QuilloryFolder folder(CopyTool::Missing);
+  WriteFailingIni(folder);
+  RunningQuillory program(folder, Options("RecordEvents", station_.Desktop()));
+  // Seconds, where the box would wait for ever.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
+  EXPECT_TRUE(folder.LogFiles().empty());
+  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  const std::string record = folder / "Logs\\" + folder.ErrorRecords()[0];
+  EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FileNotFound() + "\r\n");
+  EXPECT_EQ(Events(folder), ErrorEntry(FileNotFound(), record));
+}
+
+TEST_F(Unattended, ErrorBeforeTheMessageLoopShowsNoBoxAndEndsWithOne) {
+  QuilloryFolder folder;
+  RunningQuillory program(folder, Options("RefuseApplicationWindow", station_.Desktop()));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
+  // A window that a hook refuses comes with no error code of its own.
+  const std::string box = "Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen.";
+  EXPECT_EQ(folder.OnlyErrorRecord(), box + "\r\n");
+  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  EXPECT_EQ(Events(folder), ErrorEntry(box, folder / "Logs\\" + folder.ErrorRecords()[0]));
+}
+
+// The record is written while every line is still held: all that the run
+// received before the memory ran out, the line it was receiving among them.
+TEST_F(Unattended, OutOfMemoryEndRecordsEveryLineSoFar) {
+  QuilloryFolder folder;
+  folder.WriteIni(
+      Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", "1000000000 100")}));
+  RunningQuillory program(folder, Options("LeaveLittleMemory", station_.Desktop()));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kRunWait, 1));
+  const std::string record = folder.OnlyErrorRecord();
+  const std::string_view box = "\r\nZu wenig Arbeitsspeicher.\r\n";
+  ASSERT_GT(record.size(), box.size());
+  ASSERT_EQ(record.substr(record.size() - box.size()), box);
+  BulkLineCheck lines(100);
+  lines.Take(std::string_view(record).substr(0, record.size() - box.size() + 2));
+  // Some 100 MiB of lines, every one whole but perhaps the last, which was
+  // open when the memory ran out.
+  EXPECT_GT(lines.Next(), 500000u);
+  EXPECT_LE(lines.Lost(), 1u);
+  EXPECT_TRUE(lines.EndsInABreak());
+  EXPECT_NE(Events(folder).find("Zu wenig Arbeitsspeicher."), std::string::npos);
+}
+
+// Where somebody can see it, the record and the entry are there while the
+// box waits; then the window with the lines so far, and exit code 0.
+TEST(ErrorEndTrace, OnTheDesktopComesBeforeTheBox) {
+  QuilloryFolder folder(CopyTool::Missing);
+  WriteFailingIni(folder);
+  RunningQuillory program(folder, Options("RecordEvents", ""));
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, FileNotFound());
+  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + box.text + "\r\n");
+  EXPECT_EQ(Events(folder), ErrorEntry(box.text, folder / "Logs\\" + folder.ErrorRecords()[0]));
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextOf(LoggerOf(form)), kTwoLines);
+  EXPECT_FALSE(program.WaitForExit(1000));
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
+  EXPECT_TRUE(folder.LogFiles().empty());
+}
+
+// Logs is a file: the record cannot be written, and that is all. The run
+// ends as any error end does, and the entry says the output was not saved.
+TEST(ErrorEndTrace, WithoutARecordEndsAsBefore) {
+  QuilloryFolder folder(CopyTool::Missing);
+  WriteFailingIni(folder);
+  WriteBytes(folder / "Logs", "a file in the way");
+  RunningQuillory program(folder, Options("RecordEvents", ""));
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.text, FileNotFound());
+  EXPECT_EQ(Events(folder), "Event 1 0xC0000002\r\nSicherung mit Fehler beendet.\r\n" + box.text +
+                                "\r\nAusgabe bis zum Fehler: nicht gespeichert\r\n");
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextOf(LoggerOf(form)), kTwoLines);
+  RunningQuillory::Box second = program.WaitForErrorBox(1000);
+  EXPECT_EQ(second.window, nullptr) << second.text;
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
+}
+
+// An allocation of the window procedure that handles a press of Config
+// fails: its error reaches the box from the loop with the fixed text, and
+// the program goes on as after any error in a window procedure.
+TEST(ErrorEndTrace, AFailedAllocationInAWindowProcedureShowsItsBoxAndTheProgramGoesOn) {
+  QuilloryFolder folder(CopyTool::Missing);
+  WriteFailingIni(folder);
+  StartOptions options;
+  options.hookType = WH_CALLWNDPROC;
+  options.hookProcedure = "FailAllocationOnConfigClick";
+  RunningQuillory program(folder, options);
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+  ASSERT_NE(box.window, nullptr);
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kWindowWait));
+
+  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
+  ASSERT_NE(config, nullptr);
+  PostMessageA(config, BM_CLICK, 0, 0);
+  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
+  ASSERT_NE(memory.window, nullptr)
+      << "no box for the failed allocation; the program "
+      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  EXPECT_EQ(memory.text, "Zu wenig Arbeitsspeicher.");
+  EXPECT_EQ(GetWindow(memory.window, GW_OWNER), program.TaskbarEntry());
+  RunningQuillory::Dismiss(memory);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(memory.window); }, kWindowWait));
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_EQ(TextOf(LoggerOf(form)), kTwoLines);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
+}
+
+}  // namespace
