@@ -1,146 +1,21 @@
 # Makes a UTF-16 LE text file with its byte-order mark and CR LF line ends
 # from a UTF-8 source in the repository:
-#   cmake -DINPUT=in -DOUTPUT=out -DOBJCOPY=objcopy -P Utf16Text.cmake
-# A CMake string cannot hold a NUL byte, and UTF-16 has one in every ASCII
-# character, so CMake writes the bytes as Intel HEX, a text format, and the
-# toolchain's objcopy turns that into the file. objcopy comes with every
-# MinGW-w64 toolchain that builds the program (Debian's
-# binutils-mingw-w64-i686, MSYS2's mingw-w64-i686-binutils), where iconv or
-# Python may be missing. Invalid UTF-8, a NUL or another control character
-# but tab and line ends fails.
+#   cmake -DINPUT=in -DOUTPUT=out -DICONV=iconv -P Utf16Text.cmake
+# A CMake string cannot hold the NUL bytes of UTF-16, so CMake gives the
+# UTF-8 text its line ends and the mark, and iconv converts it, failing on
+# anything that is not UTF-8. iconv is glibc's on Debian (libc-bin, always
+# installed) and libiconv's in MSYS2.
 file(READ ${INPUT} text)
 # A checkout on Windows may have CR LF already.
 string(REPLACE "\r\n" "\n" text "${text}")
-string(HEX "${text}" hex)
-string(LENGTH "${hex}" hex_length)
-
-# The value of the byte whose two hexadecimal digits stand at `offset`.
-function(byte_at digits offset out)
-  string(SUBSTRING "${digits}" ${offset} 2 byte)
-  math(EXPR byte "0x${byte}")
-  set(${out} ${byte} PARENT_SCOPE)
-endfunction()
-
-# Two hexadecimal digits for a byte value.
-function(byte_hex value out)
-  math(EXPR value "${value}" OUTPUT_FORMAT HEXADECIMAL)
-  string(SUBSTRING "${value}" 2 -1 digits)
-  string(LENGTH "${digits}" length)
-  if(length EQUAL 1)
-    set(digits "0${digits}")
-  endif()
-  set(${out} ${digits} PARENT_SCOPE)
-endfunction()
-
-# The two bytes of a UTF-16 code unit, low byte first.
-function(append_unit unit)
-  math(EXPR low "${unit} & 0xFF")
-  math(EXPR high "${unit} >> 8")
-  byte_hex(${low} low)
-  byte_hex(${high} high)
-  set(utf16 "${utf16}${low}${high}" PARENT_SCOPE)
-endfunction()
-
-function(fail offset reason)
-  math(EXPR byte "${offset} / 2")
-  message(FATAL_ERROR "${INPUT}: ${reason} at byte ${byte}")
-endfunction()
-
-set(utf16 "fffe")
-set(at 0)
-while(at LESS hex_length)
-  byte_at("${hex}" ${at} lead)
-  if(lead LESS 128)
-    set(code ${lead})
-    set(more 0)
-    set(least 0)
-  elseif(lead GREATER_EQUAL 194 AND lead LESS 224)
-    math(EXPR code "${lead} & 0x1F")
-    set(more 1)
-    set(least 128)
-  elseif(lead GREATER_EQUAL 224 AND lead LESS 240)
-    math(EXPR code "${lead} & 0x0F")
-    set(more 2)
-    set(least 2048)
-  elseif(lead GREATER_EQUAL 240 AND lead LESS 245)
-    math(EXPR code "${lead} & 0x07")
-    set(more 3)
-    set(least 65536)
-  else()
-    fail(${at} "not UTF-8")
-  endif()
-  set(start ${at})
-  math(EXPR at "${at} + 2")
-  while(more GREATER 0)
-    math(EXPR more "${more} - 1")
-    if(at GREATER_EQUAL hex_length)
-      fail(${start} "UTF-8 cut short")
-    endif()
-    byte_at("${hex}" ${at} next)
-    if(next LESS 128 OR next GREATER_EQUAL 192)
-      fail(${start} "not UTF-8")
-    endif()
-    math(EXPR code "(${code} << 6) | (${next} & 0x3F)")
-    math(EXPR at "${at} + 2")
-  endwhile()
-  if(code LESS least OR code GREATER 1114111 OR (code GREATER_EQUAL 55296 AND code LESS 57344))
-    fail(${start} "not UTF-8")
-  endif()
-  if(code EQUAL 10)
-    append_unit(13)
-    append_unit(10)
-  elseif(code LESS 32 AND NOT code EQUAL 9)
-    fail(${start} "a control character")
-  elseif(code LESS 65536)
-    append_unit(${code})
-  else()
-    # A surrogate pair.
-    math(EXPR code "${code} - 65536")
-    math(EXPR first "0xD800 + (${code} >> 10)")
-    math(EXPR second "0xDC00 + (${code} & 0x3FF)")
-    append_unit(${first})
-    append_unit(${second})
-  endif()
-endwhile()
-
-# Intel HEX: records of up to 16 data bytes, each ":", the byte count, the
-# 16-bit address, type 00 and the data, then a checksum that brings the sum of
-# the record's bytes to 0 modulo 256; an end record of type 01 closes it.
-string(LENGTH "${utf16}" utf16_length)
-math(EXPR size "${utf16_length} / 2")
-if(size GREATER 65536)
-  message(FATAL_ERROR "${INPUT}: more than 64 KB in UTF-16, beyond one Intel HEX segment")
-endif()
-set(records "")
-set(at 0)
-while(at LESS utf16_length)
-  string(SUBSTRING "${utf16}" ${at} 32 data)
-  string(LENGTH "${data}" data_length)
-  math(EXPR count "${data_length} / 2")
-  math(EXPR address "${at} / 2")
-  math(EXPR address_high "${address} >> 8")
-  math(EXPR address_low "${address} & 0xFF")
-  math(EXPR sum "${count} + ${address_high} + ${address_low}")
-  foreach(offset RANGE 0 ${data_length} 2)
-    if(offset LESS data_length)
-      byte_at("${data}" ${offset} byte)
-      math(EXPR sum "${sum} + ${byte}")
-    endif()
-  endforeach()
-  math(EXPR checksum "(256 - (${sum} & 0xFF)) & 0xFF")
-  byte_hex(${count} count)
-  byte_hex(${address_high} address_high)
-  byte_hex(${address_low} address_low)
-  byte_hex(${checksum} checksum)
-  string(APPEND records ":${count}${address_high}${address_low}00${data}${checksum}\n")
-  math(EXPR at "${at} + 32")
-endwhile()
-string(APPEND records ":00000001FF\n")
-string(TOUPPER "${records}" records)
-file(WRITE ${OUTPUT}.hex "${records}")
-execute_process(COMMAND ${OBJCOPY} -I ihex -O binary ${OUTPUT}.hex ${OUTPUT}
-                RESULT_VARIABLE converted)
+string(REPLACE "\n" "\r\n" text "${text}")
+# U+FEFF in UTF-8, which becomes the byte-order mark FF FE.
+string(ASCII 239 187 191 mark)
+file(WRITE ${OUTPUT}.utf8 "${mark}${text}")
+execute_process(COMMAND ${ICONV} -f UTF-8 -t UTF-16LE INPUT_FILE ${OUTPUT}.utf8
+                OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE converted)
+file(REMOVE ${OUTPUT}.utf8)
 if(NOT converted EQUAL 0)
-  message(FATAL_ERROR "${OBJCOPY} could not turn ${OUTPUT}.hex into ${OUTPUT}")
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "${ICONV} could not turn ${INPUT} into UTF-16")
 endif()
-file(REMOVE ${OUTPUT}.hex)

@@ -35,10 +35,7 @@ void TApplication::Run() {
       HandleException(EOSError(GetLastError()).Message());
       break;
     }
-    if (!PreTranslate(message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
+    Dispatch(message);
   }
 }
 

@@ -4,16 +4,12 @@
 
 #include <string>
 
-// Wide text in a code page and back. A character outside the code page
-// becomes the code page's stand-in.
+// Wide text in a code page. A character outside the code page becomes the
+// code page's stand-in.
 std::string ToCodePage(const std::wstring& text, UINT codePage);
-std::wstring FromCodePage(const std::string& text, UINT codePage);
 
 // The same for the system's ANSI code page, the program's code page for its
 // texts and its log.
 inline std::string AnsiText(const std::wstring& text) {
   return ToCodePage(text, CP_ACP);
-}
-inline std::wstring WideText(const std::string& text) {
-  return FromCodePage(text, CP_ACP);
 }

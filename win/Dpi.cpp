@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
-#include "win/Exceptions.h"
+#include "win/WindowDC.h"
 
 SystemDpi::SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  if (!screen) RaiseGdiFailure();
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  OwnedWindowDC screen = WindowDC(nullptr);
+  dpi_ = GetDeviceCaps(screen.Get().context, LOGPIXELSY);
 }
 
 int SystemDpi::Scale(int pixelsAt96) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/Exceptions.h"
+#include "win/WindowDC.h"
 
 namespace {
 
@@ -51,14 +52,13 @@ int TMemo::Rows() const {
   RECT area{};
   SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
   // The edit control's line height is the height of its font's characters.
-  HDC context = GetDC(Handle());
-  if (!context) RaiseGdiFailure();
+  OwnedWindowDC dc = WindowDC(Handle());
+  HDC context = dc.Get().context;
   auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
   HGDIOBJ previous = font ? SelectObject(context, font) : nullptr;
   TEXTMETRICA metrics{};
   BOOL measured = GetTextMetricsA(context, &metrics);
   if (previous) SelectObject(context, previous);
-  ReleaseDC(Handle(), context);
   if (!measured) RaiseGdiFailure();
   return static_cast<int>(std::max(0L, area.bottom - area.top) / std::max(1L, metrics.tmHeight)) +
          1;

@@ -8,10 +8,14 @@ void MessagePump::ProcessMessages() {
       quitTaken_ = true;
       continue;
     }
-    if (PreTranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch(msg);
   }
+}
+
+void MessagePump::Dispatch(MSG& message) {
+  if (PreTranslate(message)) return;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
 }
 
 void MessagePump::Terminate() {

@@ -23,6 +23,9 @@ class MessagePump {
   bool Terminated() const noexcept { return terminated_; }
 
  protected:
+  // Translates and dispatches a message taken from the queue, unless
+  // PreTranslate handles it: the one way of the pump and the message loop.
+  void Dispatch(MSG& message);
   // Lets the application handle a message itself (dialog keys, say) before
   // it is dispatched; true when it has.
   virtual bool PreTranslate(MSG&) { return false; }

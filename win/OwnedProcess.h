@@ -25,12 +25,11 @@ class OwnedProcess {
   ~OwnedProcess() { Close(); }
 
   HANDLE Process() const noexcept { return started_.hProcess; }
-  HANDLE Thread() const noexcept { return started_.hThread; }
-  DWORD ProcessId() const noexcept { return started_.dwProcessId; }
-  DWORD ThreadId() const noexcept { return started_.dwThreadId; }
 
   // For CreateProcess: closes what is held and hands out an empty record,
-  // which only a call that succeeds fills in.
+  // which only a call that succeeds fills in. The record stays the owner's
+  // until it is closed or moved: a caller that needs the thread's handle or
+  // the ids reads them there.
   PROCESS_INFORMATION* Put() noexcept {
     Close();
     return &started_;

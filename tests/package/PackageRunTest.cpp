@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/Quillory.h"
+#include "support/WideText.h"
 #include "package/PackageFolder.h"
 #include "win/CodePageText.h"
 #include "win/OwnedHandle.h"

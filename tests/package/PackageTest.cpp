@@ -12,6 +12,7 @@
 
 #include "package/PackageFolder.h"
 #include "support/TestSupport.h"
+#include "support/WideText.h"
 #include "win/CodePageText.h"
 
 namespace {

@@ -113,15 +113,19 @@ RunningQuillory::RunningQuillory(const QuilloryFolder& folder, const StartOption
   const std::string& current =
       options.currentFolder.empty() ? folder.Path() : options.currentFolder;
   std::string commandLine = "\"" + folder.Path() + folder.ExeName() + "\"";
+  // The record stays process_'s, which closes its handles.
+  PROCESS_INFORMATION* started = process_.Put();
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                      nullptr, current.c_str(), &startup, process_.Put())) {
+                      nullptr, current.c_str(), &startup, started)) {
     DWORD code = GetLastError();
     CloseHandle(job_);
     throw std::runtime_error("cannot start " + commandLine + ": error " + std::to_string(code));
   }
+  processId_ = started->dwProcessId;
+  threadId_ = started->dwThreadId;
   AssignProcessToJobObject(job_, process_.Process());
   if (!options.hookProcedure.empty()) SetHook(options.hookType, options.hookProcedure);
-  ResumeThread(process_.Thread());
+  ResumeThread(started->hThread);
 }
 
 void RunningQuillory::SetHook(int type, const std::string& procedure) {
@@ -131,7 +135,7 @@ void RunningQuillory::SetHook(int type, const std::string& procedure) {
   auto entry = hooks_ ? reinterpret_cast<HOOKPROC>(
                             reinterpret_cast<void*>(GetProcAddress(hooks_, procedure.c_str())))
                       : nullptr;
-  hook_ = entry ? SetWindowsHookExA(type, entry, hooks_, process_.ThreadId()) : nullptr;
+  hook_ = entry ? SetWindowsHookExA(type, entry, hooks_, threadId_) : nullptr;
   if (!hook_) {
     DWORD code = GetLastError();
     // No destructor runs for an object whose constructor throws (its
@@ -188,7 +192,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
 }  // namespace
 
 HWND RunningQuillory::FindTopLevel(const char* className, bool visibleOnly) const {
-  TopLevelSearch search{process_.ProcessId(), className, visibleOnly, nullptr};
+  TopLevelSearch search{processId_, className, visibleOnly, nullptr};
   EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

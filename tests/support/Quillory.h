@@ -111,8 +111,8 @@ class RunningQuillory {
   RunningQuillory(const RunningQuillory&) = delete;
   RunningQuillory& operator=(const RunningQuillory&) = delete;
 
-  DWORD ProcessId() const { return process_.ProcessId(); }
-  DWORD ThreadId() const { return process_.ThreadId(); }
+  DWORD ProcessId() const { return processId_; }
+  DWORD ThreadId() const { return threadId_; }
 
   // True when the process ended within `ms`; its exit code is then ExitCode().
   bool WaitForExit(DWORD ms = kWindowWait);
@@ -160,6 +160,8 @@ class RunningQuillory {
   bool Attend(AfterTheBox after, ProgramEnd& end);
 
   OwnedProcess process_;
+  DWORD processId_ = 0;
+  DWORD threadId_ = 0;
   HANDLE job_ = nullptr;
   HMODULE hooks_ = nullptr;
   HHOOK hook_ = nullptr;

@@ -8,6 +8,7 @@
 #include "win/Exceptions.h"
 #include "win/Font.h"
 #include "win/Memo.h"
+#include "win/WindowDC.h"
 
 namespace {
 
@@ -61,6 +62,19 @@ TEST_F(GdiObjectsUsedUp, FontCreationFailsWithNotEnoughMemory) {
 TEST_F(GdiObjectsUsedUp, ReadingTheScreenDpiFailsWithNotEnoughMemory) {
   UseUpGdiObjects();
   EXPECT_EQ(ErrorCodeOf([] { SystemDpi dpi; }), DWORD{ERROR_NOT_ENOUGH_MEMORY});
+}
+
+// A window's DC comes from a cache that makes a new DC only when none is free:
+// with no GDI object left, it is taken again and again only if every owner
+// gave its DC back, to the window it came from.
+TEST_F(GdiObjectsUsedUp, AWindowsDCIsGivenBackByItsOwner) {
+  ASSERT_NE(GetDeviceCaps(WindowDC(parent_).Get().context, LOGPIXELSY), 0);
+  UseUpGdiObjects();
+  for (int round = 0; round < 100; ++round) {
+    OwnedWindowDC dc = WindowDC(parent_);
+    ASSERT_EQ(dc.Get().window, parent_);
+    ASSERT_NE(GetDeviceCaps(dc.Get().context, LOGPIXELSY), 0) << "round " << round;
+  }
 }
 
 TEST_F(GdiObjectsUsedUp, TheMemosBrushFailsWithNotEnoughMemory) {

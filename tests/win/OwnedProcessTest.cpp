@@ -24,19 +24,22 @@ TEST(OwnedProcess, ClosesBothHandlesOnceWhereverItWasMoved) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   std::string line = "cmd /c exit 0";
+  PROCESS_INFORMATION* record = first.Put();
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, first.Put()));
+                             nullptr, nullptr, &startup, record));
   const HANDLE process = first.Process();
-  const HANDLE thread = first.Thread();
-  const DWORD id = first.ProcessId();
+  const HANDLE thread = record->hThread;
+  ASSERT_EQ(process, record->hProcess);
+  ASSERT_NE(record->dwProcessId, 0u);
   ASSERT_TRUE(IsOpen(process) && IsOpen(thread));
 
   OwnedProcess second(std::move(first));
   EXPECT_EQ(first.Process(), nullptr);
-  EXPECT_EQ(first.Thread(), nullptr);
-  EXPECT_EQ(first.ProcessId(), 0u);
+  // The moved-from owner's record is emptied whole, its ids too.
+  EXPECT_EQ(record->hThread, nullptr);
+  EXPECT_EQ(record->dwProcessId, 0u);
+  EXPECT_EQ(record->dwThreadId, 0u);
   EXPECT_EQ(second.Process(), process);
-  EXPECT_EQ(second.ProcessId(), id);
   {
     OwnedProcess third;
     third = std::move(second);
