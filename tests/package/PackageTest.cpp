@@ -270,12 +270,14 @@ TEST(Package, SampleConfigurationsCommandsKeepTheirQuotationMarks) {
   EXPECT_GT(commands, 0u);
 }
 
-TEST(Package, ReadmeIsTheReadmesWindowsPartAsPlainTextWithCrLfUnderTheVersion) {
+TEST(Package, ReadmeIsTheWindowsGuideAsPlainTextWithCrLfUnderTheVersion) {
   const std::string bytes = ReadBytes(UnpackedPackage() + "README.txt");
   ExpectPlainTextWithCrLf(bytes);
-  EXPECT_EQ(bytes.find("Quillory " QUILLORY_VERSION "\r\n\r\n## Using Quillory on Windows\r\n\r\n"),
+  EXPECT_EQ(bytes.find("Quillory " QUILLORY_VERSION "\r\n\r\n# Using Quillory on Windows\r\n\r\n"),
             0u)
       << bytes.substr(0, 200);
+  // The guide's last section comes whole: the end marker was not met early.
+  EXPECT_NE(bytes.find("\r\n## Reporting a problem\r\n"), std::string::npos);
   EXPECT_EQ(bytes.find("<!--"), std::string::npos);
   EXPECT_EQ(bytes.find('`'), std::string::npos);
 }
