@@ -63,7 +63,7 @@ void TfrmBackup::PrepareDisplay(OnScreen time) {
   // the log lines kept, after a line that counts those they gave up: all of
   // them, a bounded text only because FormShow kept no more than the view's
   // budget (KeepViewAfterErrorEnd) before the error box.
-  if (time == OnScreen::Moment) {
+  if (time == OnScreen::Terminated) {
     Logger.SetText(lines_.LastLines(static_cast<size_t>(Logger.Rows()), kViewLineBytes));
     return;
   }
