@@ -62,8 +62,7 @@ class LogLines {
   // its first `lineCap` bytes and the mark that counts the bytes left out
   // (CutLineMarkText). The lines are found from the end, past blocks that
   // hold no line break at one step each, so the cost does not grow with the
-  // text before them, nor with the length of a line beyond `lineCap` but for
-  // the line's own blocks.
+  // text before them, and a long line costs one step for each of its blocks.
   std::string LastLines(size_t count, size_t lineCap) const;
 
   // Keeps the newest lines whose view forms (see LastLines) take at most
