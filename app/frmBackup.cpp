@@ -6,8 +6,9 @@
 #include "app/RunEvents.h"
 #include "run/BackupRun.h"
 #include "run/LogFile.h"
+#include "run/LogView.h"
+#include "run/RunTexts.h"
 #include "win/ShellOpen.h"
-#include "win/Texts.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ constexpr FormDefinition kFrmBackup{"TfrmBackup", "  Quillory", 691, 520, "MS Sa
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kLime = RGB(0, 255, 0);
 
-// What the view takes of the lines. Wine's edit control analyses every line
-// it shows as a whole, with some 28 bytes of memory a character, and fails
-// on a line of 50 MB (Wine 10 then crashes in its own code): a line of the
-// view holds its first 4,096 bytes, some forty times the view's width.
-constexpr size_t kViewLineBytes = 4096;
-// After an error end the view holds the lines so far, up to 50,000 lines in
-// 4 MiB: Wine's edit control takes some 20 us a line under Wine 8 and 35 to
-// 80 under Wine 10, and 2.5 bytes of memory a byte, so the window is there a
-// second or two after the error box. The log lines keep no more than that
-// once the run has failed, which gives the memory of a run that filled it
-// back to the error box and the window.
-constexpr size_t kViewBytes = 4 * 1024 * 1024;
-constexpr size_t kViewLines = 50000;
 // More than the system and the library need to write the record and the
 // entry, and to show the box and the window.
 constexpr size_t kReserveBytes = 16 * 1024 * 1024;
@@ -81,7 +69,7 @@ void TfrmBackup::RecordError(std::string_view boxText) noexcept {
   const std::string record = SaveErrorRecord(ProgramFolder, lines_, clock_, boxText);
   // A run whose output filled the memory leaves none for the box and the
   // window.
-  lines_.KeepLast(kViewBytes, kViewLines);
+  KeepViewAfterErrorEnd(lines_);
   ReportRunFailed(boxText, record);
 }
 
@@ -95,8 +83,10 @@ void TfrmBackup::PrepareDisplay(OnScreen time) {
   // For the moment before the program ends, the end of the output is enough:
   // as many of the last lines as the view has rows, at a cost that does not
   // grow with the output. After an error end the window stays with the lines
-  // the log lines kept, after a line that counts those they gave up.
-  if (time == OnScreen::Moment) {
+  // the log lines kept, after a line that counts those they gave up: all of
+  // them, a bounded text only because RecordError kept no more than the view's
+  // budget (KeepViewAfterErrorEnd) before the error box.
+  if (time == OnScreen::Terminated) {
     Logger.SetText(lines_.LastLines(static_cast<size_t>(Logger.Rows()), kViewLineBytes));
     return;
   }

@@ -5,6 +5,7 @@
 #include "run/MakeFolderPath.h"
 #include "run/Placeholders.h"
 #include "run/RunCaptured.h"
+#include "run/RunTexts.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ void RunSection(const RunContext& run, const char* section) {
 
 void CopyFolder(const RunContext& run, const std::string& source) {
   if (!IsExistingFolder(source)) {
-    run.lines.Add(" ");
-    run.lines.Add("*** FATAL ERROR ******  Sourcedirectory not found");
-    run.lines.Add(" ");
+    run.lines.Add(kBlankLineText);
+    run.lines.Add(kSourceNotFoundText);
+    run.lines.Add(kBlankLineText);
     return;
   }
   // Destination and template are read again for every copy: a command of

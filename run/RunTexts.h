@@ -1,7 +1,58 @@
 #pragma once
 
+// The texts of the run and of its view, all in one place: the lines the run
+// adds to the log, what the window's view shows beside the log's lines, and
+// the event log entries of a run's end.
+// Like the framework's texts (win/Texts.h) they are the same whatever the
+// language of the system.
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// The run's lines for a source folder that does not exist: this one between
+// two lines of a single blank.
+inline constexpr char kSourceNotFoundText[] = "*** FATAL ERROR ******  Sourcedirectory not found";
+inline constexpr char kBlankLineText[] = " ";
+
+// The view's first line after an error end when it cannot hold every line
+// so far: how many earlier lines it leaves out.
+inline std::string LeftOutLinesText(size_t count) {
+  return "*** " + std::to_string(count) + (count == 1 ? " vorherige Zeile" : " vorherige Zeilen") +
+         " ausgelassen ***";
+}
+
+// What follows the first bytes of a line that the view cuts: how many bytes
+// of the line it leaves out. Built without the heap: the log lines size it
+// while they give memory back after a failed allocation.
+class CutLineMarkText {
+ public:
+  explicit CutLineMarkText(size_t leftOutBytes) noexcept {
+    Put(" *** ");
+    size_ = static_cast<size_t>(
+        std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), leftOutBytes).ptr -
+        bytes_.data());
+    Put(leftOutBytes == 1 ? " Byte" : " Bytes");
+    Put(" dieser Zeile ausgelassen ***");
+  }
+  std::string_view View() const noexcept { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  void Put(std::string_view text) noexcept {
+    text.copy(bytes_.data() + size_, text.size());
+    size_ += text.size();
+  }
+
+  // The words and the 20 digits of the largest count fit.
+  std::array<char, 64> bytes_{};
+  size_t size_ = 0;
+};
+
+// The long day names, indexed like SYSTEMTIME::wDayOfWeek (0 = Sunday), for
+// a day the user's locale gives no name for.
+inline constexpr const char* kGermanDayNames[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
+                                                   "Donnerstag", "Freitag", "Samstag"};
 
 // The event log entry of a complete run: where its log is.
 inline std::string RunCompletedEventText(std::string_view logFile) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/Texts.h"
+#include "run/RunTexts.h"
 
 WeekdayNames LocaleWeekdayNames() {
   WeekdayNames names;

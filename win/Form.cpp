@@ -30,8 +30,9 @@ void TForm::Show(int showCommand) {
     host_.Guarded([this] {
       if (OnShow) OnShow();
     });
-    host_.Guarded(
-        [this] { PrepareDisplay(host_.Terminated() ? OnScreen::Moment : OnScreen::UntilClosed); });
+    host_.Guarded([this] {
+      PrepareDisplay(host_.Terminated() ? OnScreen::Terminated : OnScreen::NotTerminated);
+    });
     host_.Guarded([this] { CenterOnScreen(); });
   }
   ShowWindow(Handle(), showCommand);

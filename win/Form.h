@@ -64,9 +64,9 @@ class TForm : public Window {
   // requests reach it, and it is lined up, in the order of the calls.
   void AddControl(Control& control, Align align = Align::None);
 
-  // How long the window will be on screen once displayed: a moment, when the
-  // application is terminated already, or until it is closed.
-  enum class OnScreen { Moment, UntilClosed };
+  // Whether the application is terminated already when the window is
+  // displayed: then it is on screen for a moment, else until it is closed.
+  enum class OnScreen { Terminated, NotTerminated };
   // Called after the show event, before the window is placed and displayed.
   virtual void PrepareDisplay(OnScreen) {}
 

@@ -1,10 +1,9 @@
 #pragma once
 
-// The texts the program itself shows, all in one place. They are German
-// whatever the language of the system, as the framework the program was
-// designed on shows them; the system's own texts (the message for an error
-// code, the day names of the user's locale) come from the system.
-#include <cstddef>
+// The texts of the framework's errors, all in one place (the run's and the
+// view's are in run/RunTexts.h). They are German whatever the language of the
+// system, as the framework the program was designed on shows them; the
+// system's own texts (the message for an error code) come from the system.
 #include <string>
 #include <string_view>
 
@@ -36,15 +35,3 @@ inline constexpr char kUnknownExceptionText[] = "Unbekannte Ausnahme";
 
 // A failed allocation: the C++ library's own text is English and names a type.
 inline constexpr char kOutOfMemoryText[] = "Zu wenig Arbeitsspeicher";
-
-// The view's first line after an error end when it cannot hold every line
-// so far: how many earlier lines it leaves out.
-inline std::string LeftOutLinesText(size_t count) {
-  return "*** " + std::to_string(count) + (count == 1 ? " vorherige Zeile" : " vorherige Zeilen") +
-         " ausgelassen ***";
-}
-
-// The long day names, indexed like SYSTEMTIME::wDayOfWeek (0 = Sunday), for
-// a day the user's locale gives no name for.
-inline constexpr const char* kGermanDayNames[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                                   "Donnerstag", "Freitag", "Samstag"};

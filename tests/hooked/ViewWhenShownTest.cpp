@@ -2,7 +2,9 @@
 // recorded from inside the program by a hook in its window thread.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "HookState.h"
 #include "fixtures/BulkLines.h"
@@ -95,7 +97,8 @@ TEST(ViewWhenShown, AfterACompleteRunWithFewerLinesThanRowsHoldsThemAll) {
 }
 
 // A line of a megabyte at the end: the view holds its first 4,096 bytes, as
-// much as Wine's edit control takes at ease, and the log all of it.
+// much as Wine's edit control takes at ease, and the mark that counts the
+// rest; the log holds all of it.
 TEST(ViewWhenShown, AfterACompleteRunHoldsTheFirstBytesOfALongLastLine) {
   QuilloryFolder folder;
   folder.WriteIni("[ExecuteBefore]\r\n1=\"" + BinFolder() + "write_lines.exe\" 3 40\r\n2=\"" +
@@ -106,7 +109,8 @@ TEST(ViewWhenShown, AfterACompleteRunHoldsTheFirstBytesOfALongLastLine) {
   const std::string log = folder.OnlyLog();
   ASSERT_EQ(log.size(), 3u * 40u + 1000000u + 2u);
   View view = RecordedView(folder);
-  EXPECT_EQ(view.text, log.substr(0, 3 * 40) + log.substr(3 * 40, 4096) + "\r\n");
+  EXPECT_EQ(view.text, log.substr(0, 3 * 40) + log.substr(3 * 40, 4096) +
+                           " *** 995904 Bytes dieser Zeile ausgelassen ***\r\n");
   ExpectCaretAfterTheText(view);
 }
 
@@ -180,6 +184,66 @@ TEST(ViewWhenShown, AfterAnErrorEndWithMoreThanTheViewTakesHoldsTheLastLinesAfte
     EXPECT_TRUE(lines.EndsInABreak());
     ExpectCaretAfterTheText(view);
 
+    CloseTheWindowAndExpectExitZero(program);
+  }
+}
+
+struct CutLineCase {
+  const char* name;
+  unsigned long long linesBefore;  // of 100 bytes with CR LF
+  unsigned long long leftOut;
+};
+
+// 5 MiB without a break, then a command that does not exist: after the box
+// the view holds the line's first 4,096 bytes and the mark that counts the
+// rest, after as many of the lines before as the view's 4 MiB still hold,
+// and the line that counts the others.
+TEST(ViewWhenShown, AfterAnErrorEndHoldsTheFirstBytesOfALongLastLineAndItsMark) {
+  constexpr unsigned long long kLine = 5 * 1024 * 1024;
+  const CutLineCase cases[] = {
+      {"the line alone", 0, 0},
+      // Its view form takes 4,096 + 47 + 2 bytes; 41,901 lines of 100 fill the
+      // rest of the 4 MiB.
+      {"after more lines than the view holds", 50000, 50000 - 41901},
+  };
+  for (const CutLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuilloryFolder folder;
+    std::string commands = "[ExecuteBefore]\r\n";
+    if (c.linesBefore > 0)
+      commands +=
+          "1=" + FixtureCommand("write_bulk", std::to_string(c.linesBefore * 100) + " 100") +
+          "\r\n";
+    commands += "2=" + FixtureCommand("write_unbroken", std::to_string(kLine)) + "\r\n3=\"" +
+                BinFolder() + "no_such_program.exe\"\r\n";
+    folder.WriteIni(commands);
+    RunningQuillory program(folder, RecordingTheView());
+    RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text.substr(0, 23), "Systemfehler.  Code: 2.") << box.text;
+    RunningQuillory::Dismiss(box);
+    View view = RecordedView(folder);
+
+    std::string line;
+    for (size_t i = 0; i < 4096; ++i) line += static_cast<char>('A' + i % 26);
+    const std::string last = line + " *** 5238784 Bytes dieser Zeile ausgelassen ***\r\n";
+    ASSERT_GE(view.text.size(), last.size()) << view.state;
+    EXPECT_EQ(view.text.substr(view.text.size() - last.size()), last);
+    std::string_view before = std::string_view(view.text).substr(0, view.text.size() - last.size());
+    if (c.leftOut == 0) {
+      EXPECT_EQ(before, "");
+    } else {
+      std::string_view lines;
+      const std::optional<unsigned long long> leftOut = LeftOutCount(before, lines);
+      ASSERT_TRUE(leftOut) << view.text.substr(0, 200);
+      EXPECT_EQ(*leftOut, c.leftOut);
+      BulkLineCheck check(100, c.leftOut);
+      check.Take(lines);
+      EXPECT_EQ(check.Next(), c.linesBefore);
+      EXPECT_EQ(check.Lost(), 0u);
+      EXPECT_TRUE(check.EndsInABreak());
+    }
+    ExpectCaretAfterTheText(view);
     CloseTheWindowAndExpectExitZero(program);
   }
 }
