@@ -96,6 +96,10 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
     HANDLE again = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(again, INVALID_HANDLE_VALUE);
     if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
+    // The record of the error end that follows finds the disk full too: no
+    // name, nothing thrown, no handle left open.
+    EXPECT_EQ(SaveErrorRecord(folder, log, FixedClock(), "Stream-Schreibfehler."), "");
+    EXPECT_EQ(OpenHandleCount(), handles);
     RemoveTree(folder.substr(0, folder.size() - 1));
   }
 }

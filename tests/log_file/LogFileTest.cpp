@@ -202,4 +202,44 @@ TEST(SaveRunLog, FileOpenElsewhereWithoutSharingGivesTheCreateError) {
   EXPECT_EQ(ReadBytes(name), "kept");
 }
 
+// The record of an error end, from a store of small blocks so that lines and
+// the open line cross block ends.
+TEST(SaveErrorRecord, HoldsEveryLineTheOpenLineAndTheBoxsText) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string open;
+    std::string expected;
+  } cases[] = {
+      {"no lines", {}, "", "Zu wenig Arbeitsspeicher.\r\n"},
+      {"lines", {"eins", "", "zwei drei"}, "", "eins\r\n\r\nzwei drei\r\nZu wenig Arbeitsspeicher.\r\n"},
+      {"an open line",
+       {"eins"},
+       "halb geschrieben",
+       "eins\r\nhalb geschrieben\r\nZu wenig Arbeitsspeicher.\r\n"},
+      {"only an open line", {}, "x", "x\r\nZu wenig Arbeitsspeicher.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolderStandIn program;
+    LogLines log(3);
+    for (const std::string& line : c.lines) log.Add(line);
+    log.Append(c.open);
+    const std::string name =
+        SaveErrorRecord(program.folder, log, FixedClock(kSomeTime), "Zu wenig Arbeitsspeicher.");
+    EXPECT_EQ(name, program.folder + "Logs\\260307090504.error.txt");
+    EXPECT_EQ(ReadBytes(name), c.expected);
+    // No log: a failed run has none.
+    EXPECT_TRUE(FileNames(program.folder + "Logs\\*.log").empty());
+  }
+}
+
+// A record that cannot be written says so by its empty name, and nothing is
+// thrown: it is the trace of an error that is reported already.
+TEST(SaveErrorRecord, LogsBeingAFileGivesNoName) {
+  ProgramFolderStandIn program;
+  WriteBytes(program.folder + "Logs", "");
+  EXPECT_EQ(SaveErrorRecord(program.folder, Lines({"a"}), FixedClock(kSomeTime), "Fehler."), "");
+}
+
 }  // namespace
