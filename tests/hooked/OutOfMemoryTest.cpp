@@ -2,6 +2,8 @@
 // of the program's address space but 128 MiB before its first window, so a
 // command of a gigabyte runs it out of memory in seconds, as a run of a few
 // gigabytes does with all of it (scripts/reliability.sh has that row).
+// Another hook fails one allocation of a window procedure, which has no run
+// around it to give memory back.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -66,6 +68,43 @@ TEST(OutOfMemory, EndsWithTheBoxThenTheWindowWhichMovesAndClosesWithExitCodeZero
   ASSERT_TRUE(program.WaitForExit()) << "the program did not end once its window was closed";
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_TRUE(folder.LogFiles().empty());
+}
+
+// An allocation of the window procedure that handles a press of Config
+// fails: its error reaches the box from the loop with the fixed text, and
+// the program goes on as after any error in a window procedure.
+TEST(OutOfMemory, InAWindowProcedureShowsItsBoxFromTheLoopAndTheProgramGoesOn) {
+  QuilloryFolder folder;
+  folder.WriteIni(Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"),
+                       "2=" + folder / "no_such_program.exe"}));
+  StartOptions options;
+  options.hookType = WH_CALLWNDPROC;
+  options.hookProcedure = "FailAllocationOnConfigClick";
+  RunningQuillory program(folder, options);
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+  ASSERT_NE(box.window, nullptr);
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kWindowWait));
+
+  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
+  ASSERT_NE(config, nullptr);
+  PostMessageA(config, BM_CLICK, 0, 0);
+  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
+  ASSERT_NE(memory.window, nullptr)
+      << "no box for the failed allocation; the program "
+      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  EXPECT_EQ(memory.text, "Zu wenig Arbeitsspeicher.");
+  EXPECT_EQ(GetWindow(memory.window, GW_OWNER), program.TaskbarEntry());
+  RunningQuillory::Dismiss(memory);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(memory.window); }, kWindowWait));
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_EQ(TextOf(LoggerOf(form)), "00000000 aaaaaaaaa\r\n00000001 bbbbbbbbb\r\n");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
 }
 
 }  // namespace

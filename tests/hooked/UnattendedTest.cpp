@@ -180,39 +180,4 @@ TEST(ErrorEndTrace, WithoutARecordEndsAsBefore) {
   ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
 }
 
-// An allocation of the window procedure that handles a press of Config
-// fails: its error reaches the box from the loop with the fixed text, and
-// the program goes on as after any error in a window procedure.
-TEST(ErrorEndTrace, AFailedAllocationInAWindowProcedureShowsItsBoxAndTheProgramGoesOn) {
-  QuilloryFolder folder(CopyTool::Missing);
-  WriteFailingIni(folder);
-  StartOptions options;
-  options.hookType = WH_CALLWNDPROC;
-  options.hookProcedure = "FailAllocationOnConfigClick";
-  RunningQuillory program(folder, options);
-  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
-  ASSERT_NE(box.window, nullptr);
-  RunningQuillory::Dismiss(box);
-  HWND form = program.WaitForTopLevel("TfrmBackup", true);
-  ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kWindowWait));
-
-  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
-  ASSERT_NE(config, nullptr);
-  PostMessageA(config, BM_CLICK, 0, 0);
-  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
-  ASSERT_NE(memory.window, nullptr)
-      << "no box for the failed allocation; the program "
-      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
-  EXPECT_EQ(memory.text, "Zu wenig Arbeitsspeicher.");
-  EXPECT_EQ(GetWindow(memory.window, GW_OWNER), program.TaskbarEntry());
-  RunningQuillory::Dismiss(memory);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(memory.window); }, kWindowWait));
-  EXPECT_TRUE(program.Running());
-  EXPECT_TRUE(IsWindowVisible(form));
-  EXPECT_EQ(TextOf(LoggerOf(form)), kTwoLines);
-  PostMessageA(form, WM_CLOSE, 0, 0);
-  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
-}
-
 }  // namespace
