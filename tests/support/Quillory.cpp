@@ -74,22 +74,21 @@ std::vector<std::string> QuilloryFolder::ErrorRecords() const {
   return FileNames(path_ + "Logs\\*.error.txt");
 }
 
-std::string QuilloryFolder::OnlyLog() const {
-  std::vector<std::string> names = LogFiles();
+std::string QuilloryFolder::OnlyFileOf(const std::vector<std::string>& names,
+                                       const char* kind) const {
   if (names.size() != 1) {
-    ADD_FAILURE() << names.size() << " log files instead of one";
+    ADD_FAILURE() << names.size() << " " << kind << " instead of one";
     return std::string();
   }
   return ReadBytes(path_ + "Logs\\" + names[0]);
 }
 
+std::string QuilloryFolder::OnlyLog() const {
+  return OnlyFileOf(LogFiles(), "log files");
+}
+
 std::string QuilloryFolder::OnlyErrorRecord() const {
-  std::vector<std::string> names = ErrorRecords();
-  if (names.size() != 1) {
-    ADD_FAILURE() << names.size() << " error records instead of one";
-    return std::string();
-  }
-  return ReadBytes(path_ + "Logs\\" + names[0]);
+  return OnlyFileOf(ErrorRecords(), "error records");
 }
 
 RunningQuillory::RunningQuillory(const QuilloryFolder& folder, const StartOptions& options) {

@@ -66,6 +66,9 @@ class QuilloryFolder {
   std::string OnlyErrorRecord() const;
 
  private:
+  // The content of the one file of `names` in Logs.
+  std::string OnlyFileOf(const std::vector<std::string>& names, const char* kind) const;
+
   std::unique_ptr<ScratchFolder> scratch_;
   std::string path_;
   std::string exeName_;
