@@ -9,7 +9,8 @@
 #include "win/EventLog.h"
 
 int ReportFailure(const char* entryText, const char* line, const char* detail) noexcept {
-  // fprintf on the unbuffered standard error takes no heap.
+  // No std::string before the line is out: the parts are written as they
+  // are, so that the line comes also when memory has run out.
   std::fprintf(stderr, "%s%s\n", line, detail);
   std::fflush(stderr);
   try {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -38,9 +39,25 @@ int CopyThroughRobocopy(std::wstring& robocopy) {
   return static_cast<int>(exitCode);
 }
 
+// A failed allocation ends the tool here, before anything is thrown: the C++
+// runtime keeps memory for an exception that the heap cannot give, behind a
+// mutex that the threads library makes on its first use, from the heap; when
+// that fails it throws again, without end (under Wine 8 a stack overflow).
+// An allocation for the entry that fails comes back here and ends the tool
+// at once: its line is out by then.
+void EndOutOfMemory() {
+  static bool reporting = false;
+  if (!reporting) {
+    reporting = true;
+    ReportFailure(kOwnFailureEntryText, kOutOfMemoryLine);
+  }
+  std::_Exit(kSeriousError);
+}
+
 }  // namespace
 
 int main() {
+  std::set_new_handler(&EndOutOfMemory);
   std::wstring robocopy;
   // The outer handlers take what the inner ones throw as well: a line that
   // cannot be put together is a failure of the tool's own.
@@ -57,8 +74,6 @@ int main() {
                         SysErrorMessage(error.ErrorCode()), error.ErrorCode());
       return ReportFailure(kCannotStartEntryText, line.c_str());
     }
-  } catch (const std::bad_alloc&) {
-    return ReportFailure(kOwnFailureEntryText, kOutOfMemoryLine);
   } catch (const std::exception& error) {
     return ReportFailure(kOwnFailureEntryText, kFailedLine, error.what());
   } catch (...) {
