@@ -19,6 +19,7 @@ constexpr Meaning kMeanings[] = {
 };
 
 constexpr DWORD kDocumentedBits = 31;
+constexpr DWORD kFailedCopyBits = 8 | 16;
 
 }  // namespace
 
@@ -40,4 +41,8 @@ std::string RobocopyExitCodeLine(DWORD code) {
     }
   }
   return line;
+}
+
+bool IsFailedCopy(DWORD code) {
+  return (code & kFailedCopyBits) != 0;
 }

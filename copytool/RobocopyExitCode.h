@@ -5,10 +5,11 @@
 #include <string>
 
 // The line the copy tool prints after robocopy has ended, so that the log
-// holds robocopy's verdict: "robocopy exit code 1: files were copied". The
-// code is a sum of bits, each with its documented meaning, named in this
-// order: 1 files were copied, 2 extra files or folders in the destination, 4
-// mismatched files or folders, 8 some could not be copied, 16 a serious error
-// that copied nothing; 0 means that nothing needed copying. A code with a bit
-// above these is none of robocopy's and is said to be so.
+// holds robocopy's verdict: "robocopy exit code 1: files were copied". It
+// names the meaning of each documented bit of the code, or says that the code
+// is none of robocopy's.
 std::string RobocopyExitCodeLine(DWORD code);
+
+// True when the code says that a copy failed: bit 8 (some files or folders
+// could not be copied) or bit 16 (a serious error, nothing was copied).
+bool IsFailedCopy(DWORD code);

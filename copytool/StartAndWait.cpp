@@ -1,6 +1,5 @@
 #include "copytool/StartAndWait.h"
 
-#include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
 #include "win/OwnedProcess.h"
 
@@ -19,6 +18,12 @@ OwnedHandle InheritableCopy(DWORD which) {
     RaiseLastOSError();
   }
   return copy;
+}
+
+[[noreturn]] void RaiseWaitError() {
+  // Read first, as RaiseLastOSError does.
+  const DWORD code = GetLastError();
+  throw EWaitError(code);
 }
 
 }  // namespace
@@ -44,8 +49,8 @@ DWORD StartAndWait(const std::wstring& program, const std::wstring& arguments) {
       RaiseLastOSError();
     }
   }
-  if (WaitForSingleObject(child.Process(), INFINITE) == WAIT_FAILED) RaiseLastOSError();
+  if (WaitForSingleObject(child.Process(), INFINITE) == WAIT_FAILED) RaiseWaitError();
   DWORD exitCode = 0;
-  if (!GetExitCodeProcess(child.Process(), &exitCode)) RaiseLastOSError();
+  if (!GetExitCodeProcess(child.Process(), &exitCode)) RaiseWaitError();
   return exitCode;
 }

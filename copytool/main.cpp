@@ -6,42 +6,77 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "copytool/ArgumentsPart.h"
+#include "copytool/CopyToolTexts.h"
+#include "copytool/Reports.h"
 #include "copytool/RobocopyExitCode.h"
 #include "copytool/StartAndWait.h"
 #include "copytool/SystemRobocopy.h"
 #include "win/CodePageText.h"
-#include "win/Exceptions.h"
 
 namespace {
 
-// robocopy's own exit code for a serious error, one that copied nothing.
-constexpr int kSeriousError = 16;
+// `robocopy` gets robocopy's path once it is known, for the line that says
+// that it cannot run.
+int CopyThroughRobocopy(std::wstring& robocopy) {
+  robocopy = SystemRobocopyPath();
+  // The raw command line, not argv: rebuilding it from argv would change
+  // quotation marks and backslashes that robocopy has to see as written.
+  // The wide one: the ANSI one turns every character outside the code page
+  // into "?".
+  const std::wstring arguments = ArgumentsPart(GetCommandLineW());
+  const DWORD exitCode = StartAndWait(robocopy, arguments);
+  // Quillory looks at no exit code; this line puts robocopy's verdict into
+  // its log, after robocopy's own output.
+  const std::string line = RobocopyExitCodeLine(exitCode);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  if (IsFailedCopy(exitCode)) ReportIncompleteCopy(line, arguments);
+  return static_cast<int>(exitCode);
+}
+
+// A failed allocation ends the tool here, before anything is thrown: the C++
+// runtime keeps memory for an exception that the heap cannot give, behind a
+// mutex that the threads library makes on its first use, from the heap; when
+// that fails it throws again, without end (under Wine 8 a stack overflow).
+// An allocation for the entry that fails comes back here and ends the tool
+// at once: its line is out by then.
+void EndOutOfMemory() {
+  static bool reporting = false;
+  if (!reporting) {
+    reporting = true;
+    ReportFailure(kOwnFailureEntryText, kOutOfMemoryLine);
+  }
+  std::_Exit(kSeriousError);
+}
 
 }  // namespace
 
 int main() {
+  std::set_new_handler(&EndOutOfMemory);
   std::wstring robocopy;
+  // The outer handlers take what the inner ones throw as well: a line that
+  // cannot be put together is a failure of the tool's own.
   try {
-    robocopy = SystemRobocopyPath();
-    // The raw command line, not argv: rebuilding it from argv would change
-    // quotation marks and backslashes that robocopy has to see as written.
-    // The wide one: the ANSI one turns every character outside the code page
-    // into "?".
-    const DWORD exitCode = StartAndWait(robocopy, ArgumentsPart(GetCommandLineW()));
-    // Quillory looks at no exit code; this line puts robocopy's verdict into
-    // its log, after robocopy's own output.
-    std::printf("%s\n", RobocopyExitCodeLine(exitCode).c_str());
-    std::fflush(stdout);
-    return static_cast<int>(exitCode);
-  } catch (const EOSError& error) {
-    // Quillory captures standard error into its log, where this line then
-    // stands in place of robocopy's output.
-    const std::string what = robocopy.empty() ? "Windows' robocopy" : AnsiText(robocopy);
-    std::fprintf(stderr, "Quillory copy tool: cannot run %s: %s (system error %lu)\n", what.c_str(),
-                 SysErrorMessage(error.ErrorCode()).c_str(), error.ErrorCode());
-    return kSeriousError;
+    try {
+      return CopyThroughRobocopy(robocopy);
+    } catch (const EWaitError& error) {
+      const std::string line =
+          WaitFailedLine(SysErrorMessage(error.ErrorCode()), error.ErrorCode());
+      return ReportFailure(kWaitFailedEntryText, line.c_str());
+    } catch (const EOSError& error) {
+      const std::string line =
+          CannotRunLine(robocopy.empty() ? kUnknownRobocopyText : AnsiText(robocopy),
+                        SysErrorMessage(error.ErrorCode()), error.ErrorCode());
+      return ReportFailure(kCannotStartEntryText, line.c_str());
+    }
+  } catch (const std::exception& error) {
+    return ReportFailure(kOwnFailureEntryText, kFailedLine, error.what());
+  } catch (...) {
+    return ReportFailure(kOwnFailureEntryText, kUnknownFailureLine);
   }
 }
