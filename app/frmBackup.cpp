@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "app/HeldMemory.h"
 #include "app/RunEvents.h"
 #include "run/BackupRun.h"
 #include "run/LogFile.h"
@@ -16,10 +17,6 @@ constexpr FormDefinition kFrmBackup{"TfrmBackup", "  Quillory", 691, 520, "MS Sa
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kLime = RGB(0, 255, 0);
 
-// More than the system and the library need to write the record and the
-// entry, and to show the box and the window.
-constexpr size_t kReserveBytes = 16 * 1024 * 1024;
-
 }  // namespace
 
 // Children are created in Tab order: the toolbar with Config, then Logger;
@@ -31,8 +28,7 @@ TfrmBackup::TfrmBackup(FormHost& application, const WeekdayNames& weekdays, cons
       Logger(Handle(), kBlack, kLime),
       StatusBar1(Handle(), Dpi().Scale(19)),
       weekdays_(weekdays),
-      clock_(clock),
-      reserve_(kReserveBytes) {
+      clock_(clock) {
   ToolBar1.SetFont(Font());
   Config.SetFont(Font());
   Logger.SetFont(AddFont("Courier New", -11));
@@ -64,7 +60,7 @@ void TfrmBackup::RecordError(std::string_view boxText) noexcept {
     ReportRunFailed(boxText, {});
     return;
   }
-  reserve_.GiveBack();
+  GiveBackHeldMemory();
   // While the lines still hold every line: the view may leave some out.
   const std::string record = SaveErrorRecord(ProgramFolder, lines_, clock_, boxText);
   // A run whose output filled the memory leaves none for the box and the

@@ -3,7 +3,6 @@
 #include "run/Clock.h"
 #include "run/LogLines.h"
 #include "run/Weekday.h"
-#include "win/AddressSpaceReserve.h"
 #include "win/Button.h"
 #include "win/Form.h"
 #include "win/FormHost.h"
@@ -41,7 +40,4 @@ class TfrmBackup final : public TForm {
   // quadratically.
   LogLines lines_;
   bool running_ = false;
-  // Given back before an error is recorded, so that a run which filled the
-  // address space leaves room for the record, the entry and the box.
-  AddressSpaceReserve reserve_;
 };

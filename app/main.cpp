@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "app/HeldMemory.h"
 #include "app/RunEvents.h"
 #include "app/frmBackup.h"
 #include "config/Configuration.h"
@@ -47,6 +48,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // without its medium must fail the call instead of asking for a disk; either
   // box would hold up an unattended run for good.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  HoldMemoryForAFailedAllocation();
   const bool attended = WindowStationVisible();
   int exitCode = 0;
   try {
