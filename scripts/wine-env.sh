@@ -1,6 +1,10 @@
 # Sourced by the project's scripts and by the build's Wine wrapper
 # (build/wine-run): the one environment that Wine runs in, an isolated prefix
-# inside the build tree.
+# inside the build tree. Provides
+#   root    the source folder
+#   build   the build folder, QUILLORY_BUILD or build/, as an absolute path
+# Wine's variables (WINEPREFIX, WINEARCH, ...), and wine_start, wine_stop and
+# need_display.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Absolute, whatever the caller gave: Wine takes a relative prefix from the
 # current folder of each process it starts.
