@@ -17,9 +17,15 @@ find_package(Git QUIET)
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel HEAD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  RESULT_VARIABLE failed OUTPUT_VARIABLE answer ERROR_QUIET
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT failed)
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE answer ERROR_VARIABLE refusal
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    # A tarball outside any repository, or a folder git does not trust (one
+    # owned by another user: "dubious ownership"); the build goes on without
+    # the commit, which a release must not.
+    message(WARNING "no commit in ProductVersion: git cannot read ${PROJECT_SOURCE_DIR}:\n"
+                    "${refusal}")
+  else()
     string(REPLACE "\n" ";" answer "${answer}")
     list(GET answer 0 top)
     list(GET answer 1 hash)

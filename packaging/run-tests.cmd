@@ -31,12 +31,13 @@ echo.
 echo Not in this package: the checks that need a Unix shell, CMake or Wine and
 echo run on Linux only - the program's file format (check_executable.sh), the
 echo include graph of the sources (include_graph.sh), a start without any
-echo display (no_display.sh), the copy tool in a 64-bit Wine prefix
-echo (SysnativeIn64BitWine.cmake) and the calls it imports
+echo display (no_display.sh), the copy tool in a 32-bit Wine prefix
+echo (CopyToolIn32BitWine.cmake) and the calls it imports
 echo (check_wide_calls.sh), the packing of the program zip
 echo (PackAndUnpack.cmake), an update over an installed folder
-echo (UpdateOverInstalled.cmake) and the programs' freedom from link times
-echo and build folders (no_build_traces.sh).
+echo (UpdateOverInstalled.cmake), the check that a build names its commit
+echo (product_version_without_git.sh) and the programs' freedom from link
+echo times and build folders (no_build_traces.sh).
 echo.
 echo Finished: %date% %time%
 echo run-tests: %programs% test programs, %passed% tests passed, %skipped% skipped, %failed% failed, %unfinished% programs unfinished

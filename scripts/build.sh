@@ -1,8 +1,9 @@
-# Sourced by the scripts that build: the one way a build folder is configured
-# and built. QUILLORY_TOOLCHAIN names another toolchain file than MinGW-w64's
-# GCC, for example cmake/clang-mingw-i686.cmake (best with a build folder of
-# its own, since a build folder keeps its compiler).
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Sourced by the scripts that build, after they have set root (the source
+# folder): the one way a build folder is configured and built. Provides
+# toolchain_file and configure_and_build. QUILLORY_TOOLCHAIN names another
+# toolchain file than MinGW-w64's GCC, for example
+# cmake/clang-mingw-i686.cmake (best with a build folder of its own, since a
+# build folder keeps its compiler).
 
 # The toolchain file as an absolute path. A relative QUILLORY_TOOLCHAIN is
 # taken from the current folder when it names a file there, else from the

@@ -14,6 +14,7 @@
 # compiler); QUILLORY_PACKAGE_BUILD names another build folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
 source "$here/build.sh"
 tests=ON
 case "${1:-}" in

@@ -64,11 +64,7 @@ fi
 # Both programs, as the zip holds them: "<version>+<commit>".
 (cd "$work" && cmake -E tar xf "$(ls "$first"/Quillory-[0-9]*-win32.zip)" Quillory.exe robocopy.exe)
 for program in Quillory.exe robocopy.exe; do
-  if ! i686-w64-mingw32-strings -el "$work/$program" |
-    grep -Ex "[0-9]+\.[0-9]+\.[0-9]+\+${commit:0:7}" >/dev/null; then
-    echo "reproducible: $program does not name commit ${commit:0:7} in its version resource" >&2
-    status=1
-  fi
+  "$here/check-product-version.sh" "$work/$program" "${commit:0:7}" >/dev/null || status=1
 done
 if [ "$status" = 0 ]; then
   echo "reproducible: the same bytes, and both programs name commit ${commit:0:7}:"

@@ -10,8 +10,9 @@ set -euo pipefail
 # What the build and the scripts call beyond a bare Debian: cmake and ctest,
 # make (the generator CMake drives), the cross compiler with its binutils
 # (tests/check_executable.sh runs i686-w64-mingw32-objdump), GoogleTest's
-# sources, Wine's 32-bit half for the program and its prefix and the 64-bit
-# half for the one test that shows the copy tool on 64-bit Windows, Xvfb with
+# sources, Wine's 64-bit half for the tests' prefix, which is 64-bit as the
+# Windows of the users is, and its 32-bit half for the program (and for the
+# one test of the copy tool on 32-bit Windows, in a 32-bit prefix), Xvfb with
 # xauth for the virtual display, and the fonts of the window: Wine's own
 # (Marlett draws the caption buttons) and Liberation Mono, which has the
 # metrics of Courier New.

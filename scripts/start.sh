@@ -9,7 +9,8 @@
 # what is missing, sets Wine's environment, runs the rest of the command in a
 # virtual display when none is set (the command starts again there), builds,
 # starts Wine in the build's prefix, and stops Wine and unmounts the test
-# disks of wine-drive.sh when the command exits.
+# disks of wine-drive.sh when the command exits. The command then has root
+# and build from wine-env.sh and the functions of wine-drive.sh and build.sh.
 "$(dirname "${BASH_SOURCE[0]}")/setup.sh" ${setup_packages[@]+"${setup_packages[@]}"}
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 source "$root/scripts/wine-drive.sh"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, runs every test under Wine.
+# The test command: installs what is missing, builds, runs every test under
+# Wine, in the build folder that start.sh gives as build.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # zip packs the program zip that the package tests unpack.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command in a virtual display of its own, which ends with it:
-#   scripts/virtual-display.sh [--screen] COMMAND [ARG...]
+#   scripts/virtual-display.sh [--screen] [--size WIDTHxHEIGHT] COMMAND [ARG...]
 # With --screen, Xvfb keeps its frame buffer in an XWD file, named to the
-# command in QUILLORY_SCREEN, from which a screenshot can be cut.
+# command in QUILLORY_SCREEN, from which a screenshot can be cut. The screen
+# is 1280x1024 unless --size gives another (1024x768, the desktop of GitHub's
+# hosted Windows runners).
 #
 # Xvfb -displayfd takes the first display number it can listen on. xvfb-run -a
 # looks at lock files only: beside another /tmp that shares this network (a
@@ -12,12 +14,17 @@
 # windows of a test.
 set -euo pipefail
 screen=0
+size=1280x1024
 if [ "${1:-}" = --screen ]; then
   screen=1
   shift
 fi
-if [ $# = 0 ]; then
-  echo "usage: scripts/virtual-display.sh [--screen] COMMAND [ARG...]" >&2
+if [ "${1:-}" = --size ]; then
+  size="${2:-}"
+  shift 2 || true
+fi
+if [ $# = 0 ] || ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]]; then
+  echo "usage: scripts/virtual-display.sh [--screen] [--size WIDTHxHEIGHT] COMMAND [ARG...]" >&2
   exit 2
 fi
 
@@ -39,7 +46,7 @@ touch "$XAUTHORITY"
 # names; a client looks for the entry of its own display, added below once
 # the number is known.
 xauth add :0 . "$cookie"
-options=(-screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY")
+options=(-screen 0 "${size}x24" -nolisten tcp -auth "$XAUTHORITY")
 if [ "$screen" = 1 ]; then options+=(-fbdir "$dir"); fi
 mkfifo "$dir/display"
 Xvfb -displayfd 3 "${options[@]}" 3>"$dir/display" >"$dir/Xvfb.log" 2>&1 &

@@ -1,6 +1,7 @@
-# Sourced after wine-env.sh by the scripts whose tests need a small file
-# system of their own: a tmpfs under the build tree, mapped as a drive of the
-# build's Wine prefix. Mounting needs root.
+# Sourced after wine-env.sh, whose build and WINEPREFIX it takes, by the
+# scripts whose tests need a small file system of their own: a tmpfs under the
+# build tree, mapped as a drive of the build's Wine prefix. Mounting needs
+# root. Provides wine_drive_mount and wine_drives_unmount.
 wine_drives=()
 
 # wine_drive_mount LETTER OPTIONS: mounts a tmpfs with mount's OPTIONS

@@ -1,12 +1,19 @@
 # Sourced by the project's scripts and by the build's Wine wrapper
 # (build/wine-run): the one environment that Wine runs in, an isolated prefix
-# inside the build tree.
+# inside the build tree. Provides
+#   root    the source folder
+#   build   the build folder, QUILLORY_BUILD or build/, as an absolute path
+# Wine's variables (WINEPREFIX, WINEARCH, ...), and wine_start, wine_stop and
+# need_display.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Absolute, whatever the caller gave: Wine takes a relative prefix from the
 # current folder of each process it starts.
 build="$(realpath -m "${QUILLORY_BUILD:-$root/build}")"
 export WINEPREFIX="$build/wineprefix"
-export WINEARCH=win32
+# 64-bit, as the program runs on the Windows of its users: a 32-bit program
+# under WOW64, whose System32 is redirected and which finds the 64-bit
+# system's programs through Sysnative.
+export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono/Gecko install prompts, no desktop menu entries from the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -22,6 +29,11 @@ unset LANGUAGE
 # output pipes; start the server and one quiet command first, so that no
 # later caller (CTest above all) waits for those pipes.
 wine_start() {
+  # A build folder's prefix from before it was 64-bit: Wine refuses it.
+  if grep -qs '^#arch=win32' "$WINEPREFIX/system.reg"; then
+    wine_stop
+    rm -rf "$WINEPREFIX"
+  fi
   mkdir -p "$WINEPREFIX"
   # A server left running in this prefix (an interrupted run) is reused.
   wineserver -p 2>/dev/null || true

@@ -149,14 +149,21 @@ Colours ColoursOnScreen(const RECT& area) {
   return colours;
 }
 
+// The pixels are read from the screen: the window goes in front of every
+// other (a hosted Windows runner keeps its console window in front), and only
+// the part of the view that the screen shows is read (the desktop of a hosted
+// runner is 1024 x 768, which a view scaled for a high DPI may pass).
 TEST_F(WindowAfterErrorEnd, ShowsLimeTextOnBlack) {
   ASSERT_NO_FATAL_FAILURE(Start(FixtureCommand("window_state")));
   SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RedrawWindow(form_, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT view;
+  GetClientRect(logger_, &view);
+  MapWindowPoints(logger_, nullptr, reinterpret_cast<POINT*>(&view), 2);
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT area;
-  GetClientRect(logger_, &area);
-  MapWindowPoints(logger_, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  IntersectRect(&area, &view, &screen);
   ASSERT_GT(area.right - area.left, 100);
   ASSERT_GT(area.bottom - area.top, 100);
   // The painting reaches the screen when the program gets to it.

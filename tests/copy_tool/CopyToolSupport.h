@@ -1,24 +1,30 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
-// The system folder's robocopy.exe (in the test prefix the stand-in), taken
-// out of its place for the life of the object and then put back. Only tests
-// that hold the lock "system_robocopy" may use it.
+// The system's robocopy.exe files that the copy tool may start: the one
+// behind Sysnative, which only a 32-bit program on 64-bit Windows sees, and
+// the one in its own system folder.
+enum class SystemRobocopies { Every, SysnativeOnly };
+
+// The system's robocopy.exe files (in the test prefix the stand-in), taken
+// out of their places for the life of the object and then put back. Only
+// tests that hold the lock "system_robocopy" may use it.
 class SystemRobocopyAway {
  public:
-  SystemRobocopyAway();
+  explicit SystemRobocopyAway(SystemRobocopies which = SystemRobocopies::Every);
   ~SystemRobocopyAway();
   SystemRobocopyAway(const SystemRobocopyAway&) = delete;
   SystemRobocopyAway& operator=(const SystemRobocopyAway&) = delete;
 
  private:
-  std::string robocopy_;
-  std::string away_;
-};
+  void TakeAway(const std::string& robocopy);
+  void PutBack();
 
-// The full path of the system folder's robocopy.exe.
-std::string SystemRobocopy();
+  std::vector<std::pair<std::string, std::string>> moved_;  // each place, and where it went
+};
 
 // The line the copy tool writes, with CR LF, when the system's robocopy is
 // missing.

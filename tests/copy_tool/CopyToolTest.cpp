@@ -19,7 +19,7 @@
 namespace {
 
 // How the system's robocopy is named on the command line the copy tool makes.
-const std::string kSystemRobocopy = "\"C:\\windows\\system32\\robocopy.exe\"";
+const std::string kSystemRobocopy = "\"" + TestPrefixRobocopy() + "\"";
 
 const char kNeedsTheStandin[] =
     "needs the stand-in as the system's robocopy, which prints its command line: on Windows the "
@@ -199,6 +199,20 @@ TEST(CopyTool, HandsOnNamesBeyondTheAnsiCodePageWhole) {
   EXPECT_EQ(result.exitCode, 1u) << result.output;
   const DWORD copied = GetFileAttributesW((destination + L"\\" + name + L".txt").c_str());
   EXPECT_NE(copied, INVALID_FILE_ATTRIBUTES) << result.output;
+}
+
+// On 64-bit Windows without a robocopy behind Sysnative, the one of the copy
+// tool's own system folder, which is SysWOW64.
+TEST(CopyTool, On64BitWindowsWithoutSysnativesRobocopyStartsTheSystemFoldersOne) {
+  if (!UnderWine() || !UnderWow64())
+    GTEST_SKIP() << "needs the stand-in in both system folders of a 64-bit Wine prefix";
+  CopyToolFolder folder;
+  SystemRobocopyAway away(SystemRobocopies::SysnativeOnly);
+  ProcessResult result = RunToEnd("\"" + folder.Tool() + "\" \"C:\\Data\" \"D:\\Save\" /E");
+  EXPECT_EQ(CommandLineSeen(result.output),
+            "\"C:\\windows\\system32\\robocopy.exe\" \"C:\\Data\" \"D:\\Save\" /E")
+      << result.output;
+  EXPECT_EQ(result.exitCode, 16u) << "the stand-in finds no C:\\Data";
 }
 
 TEST(CopyTool, WithoutTheSystemsRobocopyWritesOneLineToStandardErrorAndEndsWith16) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Platform.h"
 #include "support/Quillory.h"
 #include "support/WideText.h"
 #include "package/PackageFolder.h"
@@ -179,7 +180,7 @@ TEST(PackageRun, CopiesAFolderThroughTheCopyToolAndLogsRobocopysOutput) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
               "Quillory stand-in copy tool (not robocopy): copies a folder tree for tests");
-    EXPECT_EQ(lines[1], "Command line: \"C:\\windows\\system32\\robocopy.exe\" \"" + data.Path() +
+    EXPECT_EQ(lines[1], "Command line: \"" + TestPrefixRobocopy() + "\" \"" + data.Path() +
                             "\" \"" + destination + "\" /E /XJ /R:2 /W:5 /NP");
     EXPECT_EQ(lines[4], "Files copied: 2, failed: 0");
     EXPECT_EQ(lines[5], "robocopy exit code 1: files were copied");

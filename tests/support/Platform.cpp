@@ -35,6 +35,16 @@ int WineMajorVersion() {
   return version ? std::atoi(version()) : 0;
 }
 
+bool UnderWow64() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::string TestPrefixRobocopy() {
+  return UnderWow64() ? "C:\\windows\\Sysnative\\robocopy.exe"
+                      : "C:\\windows\\system32\\robocopy.exe";
+}
+
 bool WindowsInEnglish() {
   return !UnderWine() && PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
 }

@@ -16,6 +16,15 @@ bool UnderWine();
 // expects that of the Wine it meets.
 int WineMajorVersion();
 
+// True when this 32-bit process runs on 64-bit Windows (WOW64), as in the
+// test command's 64-bit Wine prefix.
+bool UnderWow64();
+
+// The system's robocopy that the copy tool starts in the test prefix, which
+// the stand-in takes the place of: through Sysnative in a 64-bit prefix, from
+// the system folder in a 32-bit one.
+std::string TestPrefixRobocopy();
+
 // True on a Windows whose user interface is English, the language of the
 // Windows texts that the tests hold; false under Wine.
 bool WindowsInEnglish();
