@@ -14,8 +14,17 @@ export QUILLORY_BUILD="$2"
 source "$3/scripts/wine-env.sh"
 # Short names: Wine's debug channel cuts a long string.
 work="$(mktemp -d "${TMPDIR:-/tmp}/qe.XXXXXX")"
-robocopy="$WINEPREFIX/drive_c/windows/system32/robocopy.exe"
-trap 'rm -rf "$work"; if [ -e "$robocopy.away" ]; then mv "$robocopy.away" "$robocopy"; fi' EXIT
+# The stand-in lies in both system folders of the 64-bit prefix: the copy
+# tool takes the one behind Sysnative, else its own system folder's.
+robocopies=("$WINEPREFIX/drive_c/windows/system32/robocopy.exe"
+            "$WINEPREFIX/drive_c/windows/syswow64/robocopy.exe")
+put_back() {
+  local robocopy
+  for robocopy in "${robocopies[@]}"; do
+    if [ -e "$robocopy.away" ]; then mv "$robocopy.away" "$robocopy"; fi
+  done
+}
+trap 'rm -rf "$work"; put_back' EXIT
 windows_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 # A path as the channel writes it: each backslash doubled.
 channel_text() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
@@ -63,9 +72,11 @@ expect_entry warn 0x0002 0x80000003 "robocopy hat nicht alles kopiert.\\r\\nrobo
 code 16: serious error, nothing was copied\\r\\nQuelle: $(channel_text "$source")\\r\\nZiel: \
 $(channel_text "$destination")"
 
-mv "$robocopy" "$robocopy.away"
+for robocopy in "${robocopies[@]}"; do
+  if [ -e "$robocopy" ]; then mv "$robocopy" "$robocopy.away"; fi
+done
 run no-robocopy 16
-mv "$robocopy.away" "$robocopy"
+put_back
 expect_entry err 0x0001 0xc0000004 "robocopy kann nicht gestartet werden.\\r\\nQuillory copy \
 tool: cannot run C:\\\\windows\\\\system32\\\\robocopy.exe: File not found (system error 2)"
 
