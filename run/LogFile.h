@@ -21,8 +21,7 @@ std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& 
 // Raises EFCreateError when the file cannot be created and EWriteError when
 // it cannot be written completely (the file then stays as far as it was
 // written).
-std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
-                       const Clock& clock);
+std::string SaveRunLog(const std::string& programFolder, const LogLines& lines, const Clock& clock);
 
 // Saves what a failed run printed so far, and the error box's text after it,
 // as ErrorRecordName in programFolder + "Logs": every line held with CR LF,

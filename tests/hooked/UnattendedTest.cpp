@@ -40,10 +40,19 @@ std::string ErrorEntry(const std::string& boxText, const std::string& record) {
          "\r\nAusgabe bis zum Fehler: " + record + "\r\n";
 }
 
+// Windows takes a hook only from a thread of the program's own desktop,
+// which the test's is not when the program runs in a station of its own:
+// there the runs go without one, and their entries are checked under Wine.
+bool HooksReach(const std::string& desktop) {
+  return desktop.empty() || UnderWine();
+}
+
 StartOptions Options(const std::string& hook, const std::string& desktop, int showCommand = -1) {
   StartOptions options;
-  options.hookType = WH_CBT;
-  options.hookProcedure = hook;
+  if (HooksReach(desktop)) {
+    options.hookType = WH_CBT;
+    options.hookProcedure = hook;
+  }
   options.desktop = desktop;
   options.showCommand = showCommand;
   return options;
@@ -79,16 +88,17 @@ TEST_P(UnattendedCompleteRun, EndsByItselfWithItsLogTheEntryAndExitCodeZero) {
   ASSERT_EQ(folder.LogFiles().size(), 1u);
   EXPECT_EQ(folder.OnlyLog(), kTwoLines);
   EXPECT_TRUE(folder.ErrorRecords().empty());
+  if (!HooksReach(station_.Desktop())) return;
   EXPECT_EQ(Events(folder), "Event 4 0x40000001\r\nSicherung abgeschlossen. Protokoll: " +
                                 folder / "Logs\\" + folder.LogFiles()[0] + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Started, UnattendedCompleteRun,
-    testing::Values(CompleteRunCase{"Normal", -1}, CompleteRunCase{"Minimized", SW_SHOWMINNOACTIVE}),
-    [](const testing::TestParamInfo<CompleteRunCase>& param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Started, UnattendedCompleteRun,
+                         testing::Values(CompleteRunCase{"Normal", -1},
+                                         CompleteRunCase{"Minimized", SW_SHOWMINNOACTIVE}),
+                         [](const testing::TestParamInfo<CompleteRunCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(Unattended, ErrorEndShowsNoBoxLeavesTheRecordAndTheEntryAndEndsWithOne) {
   QuilloryFolder folder(CopyTool::Missing);
@@ -100,10 +110,13 @@ TEST_F(Unattended, ErrorEndShowsNoBoxLeavesTheRecordAndTheEntryAndEndsWithOne) {
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   const std::string record = folder / "Logs\\" + folder.ErrorRecords()[0];
   EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FileNotFound() + "\r\n");
-  EXPECT_EQ(Events(folder), ErrorEntry(FileNotFound(), record));
+  if (HooksReach(station_.Desktop())) {
+    EXPECT_EQ(Events(folder), ErrorEntry(FileNotFound(), record));
+  }
 }
 
 TEST_F(Unattended, ErrorBeforeTheMessageLoopShowsNoBoxAndEndsWithOne) {
+  if (!HooksReach(station_.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
   QuilloryFolder folder;
   RunningQuillory program(folder, Options("RefuseApplicationWindow", station_.Desktop()));
   ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
@@ -117,9 +130,9 @@ TEST_F(Unattended, ErrorBeforeTheMessageLoopShowsNoBoxAndEndsWithOne) {
 // The record is written while every line is still held: all that the run
 // received before the memory ran out, the line it was receiving among them.
 TEST_F(Unattended, OutOfMemoryEndRecordsEveryLineSoFar) {
+  if (!HooksReach(station_.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
   QuilloryFolder folder;
-  folder.WriteIni(
-      Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", "1000000000 100")}));
+  folder.WriteIni(Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", "1000000000 100")}));
   RunningQuillory program(folder, Options("LeaveLittleMemory", station_.Desktop()));
   ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kRunWait, 1));
   const std::string record = folder.OnlyErrorRecord();

@@ -212,7 +212,10 @@ TEST(SaveErrorRecord, HoldsEveryLineTheOpenLineAndTheBoxsText) {
     std::string expected;
   } cases[] = {
       {"no lines", {}, "", "Zu wenig Arbeitsspeicher.\r\n"},
-      {"lines", {"eins", "", "zwei drei"}, "", "eins\r\n\r\nzwei drei\r\nZu wenig Arbeitsspeicher.\r\n"},
+      {"lines",
+       {"eins", "", "zwei drei"},
+       "",
+       "eins\r\n\r\nzwei drei\r\nZu wenig Arbeitsspeicher.\r\n"},
       {"an open line",
        {"eins"},
        "halb geschrieben",

@@ -121,7 +121,8 @@ void* ReplaceImport(const char* dll, const char* function, void* replacement) {
     auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      const auto* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
       if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
       DWORD protection = 0;
       VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, PAGE_READWRITE,
@@ -145,8 +146,8 @@ void AppendProgramFile(const char* name, const std::string& bytes) {
   CloseHandle(file);
 }
 
-using ReportEventAFunction = BOOL(WINAPI*)(HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD,
-                                           LPCSTR*, LPVOID);
+using ReportEventAFunction = BOOL(WINAPI*)(HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*,
+                                           LPVOID);
 ReportEventAFunction realReportEventA = nullptr;
 
 // Each entry the program writes to the event log goes into events.txt beside
