@@ -129,9 +129,12 @@ ULONG_PTR RemoteMalloc(HANDLE process, size_t size) {
 // Takes all the memory that `process` could still get: blocks of its C
 // runtime's heap, from large to small, for as long as there are any, then
 // the address space that is left, so that the heap cannot grow.
-void UseUpMemory(HANDLE process) {
+// Returns how many bytes its heap gave.
+unsigned long long UseUpMemory(HANDLE process) {
+  unsigned long long taken = 0;
   for (size_t size = 64 << 20; size >= 8; size /= 4) {
     for (int blocks = 0; blocks < 10000 && RemoteMalloc(process, size) != 0; ++blocks) {
+      taken += size;
     }
   }
   MEMORY_BASIC_INFORMATION region;
@@ -141,6 +144,7 @@ void UseUpMemory(HANDLE process) {
     if (region.State == MEM_FREE)
       VirtualAllocEx(process, region.BaseAddress, region.RegionSize, MEM_RESERVE, PAGE_NOACCESS);
   }
+  return taken;
 }
 
 // Memory runs out in the copy tool while robocopy runs: its next allocation,
@@ -151,8 +155,9 @@ TEST(CopyToolFailure, OutOfMemoryWritesItsLineAndEndsWith16) {
   OwnedHandle tool = OpenCopyTool(run);
   ASSERT_TRUE(tool) << "cannot open the copy tool";
   ASSERT_TRUE(SameRuntimeIn(tool.Get()));
-  UseUpMemory(tool.Get());
+  const unsigned long long taken = UseUpMemory(tool.Get());
   const ProcessResult result = run.Finish();
+  EXPECT_GT(taken, 0u) << "no thread of the test's could allocate in the copy tool";
   EXPECT_EQ(result.exitCode, 16u) << result.output;
   const std::string line = "Quillory copy tool: out of memory\r\n";
   ASSERT_GE(result.output.size(), line.size()) << result.output;

@@ -42,11 +42,18 @@ run() {
   [ "$status" = "$2" ] || fail "exit code $status, not $2"
 }
 
-# expect_entry LEVEL TYPE ID TEXT: one entry of that type and ID with TEXT,
-# given as the channel writes it (\r\n for CR LF).
+# The text of the run's entries at LEVEL as the channel writes it (\r\n for
+# CR LF): Wine 8 writes an entry's string on one line, Wine 10 a line of the
+# channel for each of its lines.
+entry_text() {
+  grep -F -- "$1:eventlog:ReportEventW L\"" "$work/$case.out" |
+    sed -e 's/^.*ReportEventW L"//' -e 's/"$//' | tr -d '\n'
+}
+
+# expect_entry LEVEL TYPE ID TEXT: one entry, of that type and ID, with TEXT.
 expect_entry() {
-  local line="$1:eventlog:ReportEventW L\"$4\""
-  [ "$(grep -cF -- "$line" "$work/$case.out")" = 1 ] || fail "not one entry: $line"
+  [ "$(grep -c 'fixme:advapi:ReportEventA' "$work/$case.out")" = 1 ] || fail "not one entry"
+  [ "$(entry_text "$1")" = "$4" ] || fail "not the entry's text: $4"
   grep -Eqi "fixme:advapi:ReportEventA \([0-9a-f]+,$2,0x0000,$3," "$work/$case.out" ||
     fail "no entry of type $2 with ID $3"
 }
