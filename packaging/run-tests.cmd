@@ -33,7 +33,8 @@ echo run on Linux only - the program's file format (check_executable.sh), the
 echo include graph of the sources (include_graph.sh), a start without any
 echo display (no_display.sh), the copy tool in a 32-bit Wine prefix
 echo (CopyToolIn32BitWine.cmake) and the calls it imports
-echo (check_wide_calls.sh), the packing of the program zip
+echo (check_wide_calls.sh), its event log entries on Wine's debug channel
+echo (event_entries.sh), the packing of the program zip
 echo (PackAndUnpack.cmake), an update over an installed folder
 echo (UpdateOverInstalled.cmake), the check that a build names its commit
 echo (product_version_without_git.sh) and the programs' freedom from link
