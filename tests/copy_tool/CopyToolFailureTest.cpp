@@ -126,6 +126,22 @@ ULONG_PTR RemoteMalloc(HANDLE process, size_t size) {
   return got;
 }
 
+// Reserves every free region of `process`'s address space; returns how many
+// there were.
+int ReserveWhatIsFree(HANDLE process) {
+  int reserved = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (ULONG_PTR at = 0x10000;
+       VirtualQueryEx(process, reinterpret_cast<void*>(at), &region, sizeof region) != 0;
+       at = reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_FREE && VirtualAllocEx(process, region.BaseAddress, region.RegionSize,
+                                                   MEM_RESERVE, PAGE_NOACCESS)) {
+      ++reserved;
+    }
+  }
+  return reserved;
+}
+
 // Takes all the memory that `process` could still get: blocks of its C
 // runtime's heap, from large to small, for as long as there are any, then
 // the address space that is left, so that the heap cannot grow.
@@ -137,13 +153,10 @@ unsigned long long UseUpMemory(HANDLE process) {
       taken += size;
     }
   }
-  MEMORY_BASIC_INFORMATION region;
-  for (ULONG_PTR at = 0x10000;
-       VirtualQueryEx(process, reinterpret_cast<void*>(at), &region, sizeof region) != 0;
-       at = reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize) {
-    if (region.State == MEM_FREE)
-      VirtualAllocEx(process, region.BaseAddress, region.RegionSize, MEM_RESERVE, PAGE_NOACCESS);
-  }
+  // The stacks of the threads above are given back when the system gets to
+  // it, under load after a first look (Wine 10 was seen to): look again until
+  // a look finds nothing free.
+  for (int look = 0; look < 50 && ReserveWhatIsFree(process) > 0; ++look) Sleep(50);
   return taken;
 }
 
