@@ -116,8 +116,12 @@ bool SameRuntimeIn(HANDLE process) {
 // thread of its own; 0 also when no thread can be made any more.
 ULONG_PTR RemoteMalloc(HANDLE process, size_t size) {
   const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(MallocAddress());
-  OwnedHandle thread(
-      CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(size), 0, nullptr));
+  // A small stack, so that a thread can still be made when little address
+  // space is left: the program's own default reserves a megabyte or more.
+  constexpr SIZE_T kStack = 64 * 1024;
+  OwnedHandle thread(CreateRemoteThread(process, nullptr, kStack, start,
+                                        reinterpret_cast<void*>(size),
+                                        STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   DWORD got = 0;
   if (!thread || WaitForSingleObject(thread.Get(), 30000) != WAIT_OBJECT_0 ||
       !GetExitCodeThread(thread.Get(), &got)) {
