@@ -130,6 +130,18 @@ ULONG_PTR RemoteMalloc(HANDLE process, size_t size) {
   return got;
 }
 
+// The bytes of `process`'s address space that are free.
+unsigned long long FreeBytes(HANDLE process) {
+  unsigned long long free = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (ULONG_PTR at = 0x10000;
+       VirtualQueryEx(process, reinterpret_cast<void*>(at), &region, sizeof region) != 0;
+       at = reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_FREE) free += region.RegionSize;
+  }
+  return free;
+}
+
 // Reserves every free region of `process`'s address space; returns how many
 // there were.
 int ReserveWhatIsFree(HANDLE process) {
@@ -173,9 +185,12 @@ TEST(CopyToolFailure, OutOfMemoryWritesItsLineAndEndsWith16) {
   ASSERT_TRUE(tool) << "cannot open the copy tool";
   ASSERT_TRUE(SameRuntimeIn(tool.Get()));
   const unsigned long long taken = UseUpMemory(tool.Get());
+  const unsigned long long free = FreeBytes(tool.Get());
   const ProcessResult result = run.Finish();
   EXPECT_GT(taken, 0u) << "no thread of the test's could allocate in the copy tool";
-  EXPECT_EQ(result.exitCode, 16u) << result.output;
+  EXPECT_EQ(result.exitCode, 16u) << taken << " bytes taken from the copy tool's heap, " << free
+                                  << " bytes of address space free\n"
+                                  << result.output;
   const std::string line = "Quillory copy tool: out of memory\r\n";
   ASSERT_GE(result.output.size(), line.size()) << result.output;
   EXPECT_EQ(result.output.substr(result.output.size() - line.size()), line) << result.output;
