@@ -21,12 +21,11 @@ namespace {
 // one, exit code 1.
 int StartUpFailed(bool attended, std::string_view message) noexcept {
   const ErrorBoxText text(message);
-  if (!ProgramFolder.empty()) {
-    const SystemClock clock;
-    ReportRunFailed(text.View(), SaveErrorRecord(ProgramFolder, LogLines(), clock, text.View()));
-  } else {
-    ReportRunFailed(text.View(), {});
-  }
+  // Without the program folder there is no Logs to write the record into.
+  const std::string record = ProgramFolder.empty() ? std::string()
+                                                   : SaveErrorRecord(ProgramFolder, LogLines(),
+                                                                     SystemClock(), text.View());
+  ReportRunFailed(text.View(), record);
   if (!attended) return 1;
   try {
     ShowErrorBox(nullptr, ApplicationTitle().c_str(), text);

@@ -105,11 +105,14 @@ void LogLines::CopyOut(size_t from, size_t to, std::string& text) const {
   }
 }
 
+const LogLines::Cut* LogLines::FirstCutFrom(size_t end) const noexcept {
+  return std::lower_bound(cuts_.data(), cuts_.data() + cutCount_, end,
+                          [](const Cut& cut, size_t at) { return cut.end < at; });
+}
+
 size_t LogLines::LengthOf(size_t end, size_t held) const noexcept {
-  const Cut* const last = cuts_.data() + cutCount_;
-  const Cut* const found = std::lower_bound(cuts_.data(), last, end,
-                                            [](const Cut& cut, size_t at) { return cut.end < at; });
-  return found != last && found->end == end ? found->length : held;
+  const Cut* const found = FirstCutFrom(end);
+  return found != cuts_.data() + cutCount_ && found->end == end ? found->length : held;
 }
 
 std::string LogLines::LastLines(size_t count, size_t lineCap) const {
@@ -176,9 +179,7 @@ void LogLines::DropBlocksBefore(size_t start) noexcept {
   ended_ -= shift;
   tail_ = ended_;
   // The cuts of the lines given up go; the others keep their order.
-  const Cut* const kept = std::lower_bound(cuts_.data(), cuts_.data() + cutCount_, start,
-                                           [](const Cut& cut, size_t at) { return cut.end < at; });
-  const size_t first = static_cast<size_t>(kept - cuts_.data());
+  const size_t first = static_cast<size_t>(FirstCutFrom(start) - cuts_.data());
   for (size_t i = first; i < cutCount_; ++i)
     cuts_[i - first] = {cuts_[i].end - shift, cuts_[i].length};
   cutCount_ -= first;

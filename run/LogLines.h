@@ -104,6 +104,8 @@ class LogLines {
   // Where the line begins that ends just before `end`, the end of a line.
   size_t StartOfLineBefore(size_t end) const noexcept;
   void CopyOut(size_t from, size_t to, std::string& text) const;
+  // The first cut whose kept bytes end at `end` or after it.
+  const Cut* FirstCutFrom(size_t end) const noexcept;
   // The length the line had whose held bytes are `held` and end at `end`.
   size_t LengthOf(size_t end, size_t held) const noexcept;
   // Moves `size` bytes from `from` to `to`, where they may overlap.

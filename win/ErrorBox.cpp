@@ -1,6 +1,5 @@
 #include "win/ErrorBox.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
