@@ -32,11 +32,6 @@ std::string WindowState(const std::string& marker = "", const std::string& go = 
   return FixtureCommand("window_state", arguments);
 }
 
-// The error box of a program that cannot be started.
-std::string FileNotFound() {
-  return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
-}
-
 const char kLinesBeforeTheError[] =
     "frmBackup on screen: no\r\n"
     "taskbar entry minimized: no\r\n"
@@ -115,7 +110,7 @@ TEST_P(ErrorEnd, ShowsTheBoxThenTheWindowWithTheLinesSoFarAndEndsWhenClosed) {
   RunningQuillory::Box box = program.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.caption, GetParam().title);
-  EXPECT_EQ(box.text, FileNotFound());
+  EXPECT_EQ(box.text, FileNotFoundBoxText());
   HWND application = program.TaskbarEntry();
   ASSERT_NE(application, nullptr);
   EXPECT_EQ(TextOf(application), GetParam().title);
@@ -191,7 +186,7 @@ TEST_P(CloseDuringRun, LetsTheRunFinishThenEnds) {
   if (GetParam() == CopyTool::Missing) {
     RunningQuillory::Box box = program.WaitForErrorBox();
     ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text, FileNotFound());
+    EXPECT_EQ(box.text, FileNotFoundBoxText());
     RunningQuillory::Dismiss(box);
   }
   // Nobody closes the window: the program ends by itself.

@@ -14,11 +14,6 @@
 
 namespace {
 
-// The box's text when robocopy.exe is missing beside the program.
-std::string FileNotFound() {
-  return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
-}
-
 // A command that prints two lines, then a source that exists, whose copy
 // finds no robocopy.exe when the folder has none.
 void WriteFailingIni(const QuilloryFolder& folder) {
@@ -109,9 +104,9 @@ TEST_F(Unattended, ErrorEndShowsNoBoxLeavesTheRecordAndTheEntryAndEndsWithOne) {
   EXPECT_TRUE(folder.LogFiles().empty());
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   const std::string record = folder / "Logs\\" + folder.ErrorRecords()[0];
-  EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FileNotFound() + "\r\n");
+  EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FileNotFoundBoxText() + "\r\n");
   if (HooksReach(station_.Desktop())) {
-    EXPECT_EQ(Events(folder), ErrorEntry(FileNotFound(), record));
+    EXPECT_EQ(Events(folder), ErrorEntry(FileNotFoundBoxText(), record));
   }
 }
 
@@ -157,7 +152,7 @@ TEST(ErrorEndTrace, OnTheDesktopComesBeforeTheBox) {
   RunningQuillory program(folder, Options("RecordEvents", ""));
   RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.text, FileNotFound());
+  EXPECT_EQ(box.text, FileNotFoundBoxText());
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + box.text + "\r\n");
   EXPECT_EQ(Events(folder), ErrorEntry(box.text, folder / "Logs\\" + folder.ErrorRecords()[0]));
@@ -180,7 +175,7 @@ TEST(ErrorEndTrace, WithoutARecordEndsAsBefore) {
   RunningQuillory program(folder, Options("RecordEvents", ""));
   RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.text, FileNotFound());
+  EXPECT_EQ(box.text, FileNotFoundBoxText());
   EXPECT_EQ(Events(folder), "Event 1 0xC0000002\r\nSicherung mit Fehler beendet.\r\n" + box.text +
                                 "\r\nAusgabe bis zum Fehler: nicht gespeichert\r\n");
   RunningQuillory::Dismiss(box);

@@ -211,7 +211,7 @@ TEST(PackageRun, WithoutItsRobocopyExeEndsInTheErrorBoxAndWritesNoLog) {
 
   RunningQuillory::Box box = quillory.WaitForErrorBox();
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.text, "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".");
+  EXPECT_EQ(box.text, FileNotFoundBoxText());
   EXPECT_EQ(box.caption, "Quillory");
   RunningQuillory::Dismiss(box);
   HWND form = quillory.WaitForTopLevel("TfrmBackup", true);

@@ -113,8 +113,7 @@ TEST_P(TaskbarClose, DuringACommandLetsTheRunFinishThenEnds) {
   if (GetParam().commandFails) {
     // The program ended by itself after the box: the test never closed it,
     // and its window was gone before it could be read.
-    EXPECT_EQ(end.errorBoxes,
-              std::vector<std::string>{"Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + "."});
+    EXPECT_EQ(end.errorBoxes, std::vector<std::string>{FileNotFoundBoxText()});
     EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
     EXPECT_FALSE(end.closedByTest);
   } else {

@@ -292,6 +292,10 @@ bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DW
                              result ? result : &ignored) != 0;
 }
 
+std::string FileNotFoundBoxText() {
+  return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
+}
+
 std::string TextOf(HWND window) {
   if (!window) return "<no window>";
   DWORD_PTR length = 0;

@@ -172,6 +172,10 @@ class RunningQuillory {
   enum class Stage { Running, BoxDismissed, WindowRead } stage_ = Stage::Running;
 };
 
+// The error box's text for a command or robocopy.exe that is not there:
+// the operating-system error of code 2.
+std::string FileNotFoundBoxText();
+
 // Text of a window of another process through WM_GETTEXT, which the system
 // carries across processes (GetWindowText would not ask an edit control);
 // "<no answer>" when the window does not answer within its timeout, and
