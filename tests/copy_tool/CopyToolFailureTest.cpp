@@ -164,14 +164,19 @@ int ReserveWhatIsFree(HANDLE process) {
 // Returns how many bytes its heap gave.
 unsigned long long UseUpMemory(HANDLE process) {
   unsigned long long taken = 0;
-  for (size_t size = 64 << 20; size >= 8; size /= 4) {
+  const auto takeBlocksOf = [&](size_t size) {
     for (int blocks = 0; blocks < 10000 && RemoteMalloc(process, size) != 0; ++blocks) {
       taken += size;
     }
-  }
+  };
+  for (size_t size = 64 << 20; size >= 8; size /= 4) takeBlocksOf(size);
+  // A heap that keeps small blocks in bins by size (Wine 10's does) still
+  // has room in the bins of other sizes: each small size in turn, as the
+  // tool's next allocations may have any of them.
+  for (size_t size = 8; size <= 1024; size += 8) takeBlocksOf(size);
   // The stacks of the threads above are given back when the system gets to
-  // it, under load after a first look (Wine 10 was seen to): look again until
-  // a look finds nothing free.
+  // it, which may be after a first look: look again until a look finds
+  // nothing free.
   for (int look = 0; look < 50 && ReserveWhatIsFree(process) > 0; ++look) Sleep(50);
   return taken;
 }
