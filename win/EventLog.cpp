@@ -53,7 +53,7 @@ size_t EventStringKept(std::wstring_view text) noexcept {
 // that the message is missing.
 
 void WriteEventEntry(const char* source, unsigned long eventId, std::string_view text) noexcept {
-  // The limit and the end: no string the call refuses.
+  // On the stack: an error end may write its entry with no heap left.
   std::array<char, kEventStringLimit + 1> string;
   const size_t kept = EventStringKept(text, CP_ACP);
   text.copy(string.data(), kept);
