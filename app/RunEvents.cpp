@@ -5,32 +5,24 @@
 #include "win/CodePageText.h"
 #include "win/EventLog.h"
 
+// No step makes an allocation: an error end writes its entry also when the
+// heap has no room left at all.
+
 void ReportRunCompleted(std::string_view logFile) noexcept {
-  try {
-    WriteEventEntry(kEventSourceName, QUILLORY_EVENT_RUN_COMPLETED, RunCompletedEventText(logFile));
-  } catch (...) {
-    // No memory for the text: the run is over all the same.
-  }
+  WriteEventEntry(kEventSourceName, QUILLORY_EVENT_RUN_COMPLETED,
+                  RunCompletedEventText(logFile).View());
 }
 
 void ReportRunFailed(std::string_view boxText, std::string_view recordFile,
-                     std::string_view runningCommand) noexcept {
-  try {
-    const std::string stillRunning =
-        runningCommand.empty() ? std::string()
-                               : AnsiText(kCommandStillRunningText) + std::string(runningCommand);
-    WriteEventEntry(kEventSourceName, QUILLORY_EVENT_RUN_FAILED,
-                    RunFailedEventText(boxText, recordFile, stillRunning));
-  } catch (...) {
-    // No memory for the text: the box or the exit code still tells.
-  }
+                     std::string_view runningProgram) noexcept {
+  const ShortAnsiText stillRunning(kCommandStillRunningText);
+  WriteEventEntry(
+      kEventSourceName, QUILLORY_EVENT_RUN_FAILED,
+      RunFailedEventText(boxText, recordFile, stillRunning.View(), runningProgram).View());
 }
 
 void ReportErrorDuringRun(std::string_view boxText) noexcept {
-  try {
-    WriteEventEntry(kEventSourceName, QUILLORY_EVENT_ERROR_DURING_RUN,
-                    ErrorDuringRunEventText(AnsiText(kErrorDuringRunLineText), boxText));
-  } catch (...) {
-    // No memory for the text: the box or the run's own end still tells.
-  }
+  const ShortAnsiText line(kErrorDuringRunLineText);
+  WriteEventEntry(kEventSourceName, QUILLORY_EVENT_ERROR_DURING_RUN,
+                  ErrorDuringRunEventText(line.View(), boxText).View());
 }

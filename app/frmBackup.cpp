@@ -62,7 +62,7 @@ void TfrmBackup::RecordErrorEnd(std::string_view boxText) noexcept {
   // A run whose output filled the memory leaves none for the box and the
   // window.
   KeepViewAfterErrorEnd(lines_);
-  ReportRunFailed(boxText, record, leftRunning_.RunningCommandLine());
+  ReportRunFailed(boxText, record, leftRunning_.RunningProgram());
   SettleTheCommandLeftRunning();
 }
 

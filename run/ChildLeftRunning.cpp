@@ -8,21 +8,43 @@ namespace {
 // often the wait wakes while the command writes.
 constexpr DWORD kDropBytes = 16 * 1024;
 
-}  // namespace
-
-void ChildLeftRunning::Take(OwnedProcess process, OwnedHandle output,
-                            std::string commandLine) noexcept {
-  process_ = std::move(process);
-  output_ = std::move(output);
-  commandLine_ = std::move(commandLine);
+bool IsBlank(char c) noexcept {
+  return c == ' ' || c == '\t';
 }
 
-std::string_view ChildLeftRunning::RunningCommandLine() const noexcept {
+}  // namespace
+
+std::string_view ProgramOfCommandLine(std::string_view commandLine) noexcept {
+  size_t begin = 0;
+  while (begin < commandLine.size() && IsBlank(commandLine[begin])) ++begin;
+  if (begin < commandLine.size() && commandLine[begin] == '"') {
+    ++begin;
+    const size_t end = commandLine.find('"', begin);
+    return commandLine.substr(begin, end == std::string_view::npos ? end : end - begin);
+  }
+  size_t end = begin;
+  while (end < commandLine.size() && !IsBlank(commandLine[end])) ++end;
+  return commandLine.substr(begin, end - begin);
+}
+
+void ChildLeftRunning::Take(OwnedProcess process, OwnedHandle output,
+                            std::string_view commandLine) noexcept {
+  process_ = std::move(process);
+  output_ = std::move(output);
+  DWORD size = static_cast<DWORD>(program_.size());
+  if (QueryFullProcessImageNameA(process_.Process(), 0, program_.data(), &size)) {
+    programSize_ = size;
+  } else {
+    programSize_ = ProgramOfCommandLine(commandLine).copy(program_.data(), program_.size());
+  }
+}
+
+std::string_view ChildLeftRunning::RunningProgram() const noexcept {
   if (!KernelHandleTraits::Valid(process_.Process())) return {};
   // A look that fails counts as running: the entry then names a command
   // that may have ended, rather than keep quiet about one that runs.
   if (WaitForSingleObject(process_.Process(), 0) == WAIT_OBJECT_0) return {};
-  return commandLine_;
+  return std::string_view(program_.data(), programSize_);
 }
 
 void ChildLeftRunning::WaitForEnd() noexcept {
@@ -63,5 +85,5 @@ void ChildLeftRunning::WaitForEnd() noexcept {
 void ChildLeftRunning::LetGo() noexcept {
   process_ = OwnedProcess();
   output_.Reset();
-  commandLine_ = std::string();
+  programSize_ = 0;
 }

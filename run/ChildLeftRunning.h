@@ -1,10 +1,15 @@
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "win/OwnedHandle.h"
 #include "win/OwnedProcess.h"
+
+// The program part of a command line, as CreateProcess reads it: the first
+// token, without its quotes when it is quoted.
+std::string_view ProgramOfCommandLine(std::string_view commandLine) noexcept;
 
 // The command that runs now, which an error may end the run in the middle
 // of. RunCaptured hands over its process, our end of its output pipe and its
@@ -20,16 +25,19 @@ class ChildLeftRunning {
   ChildLeftRunning(const ChildLeftRunning&) = delete;
   ChildLeftRunning& operator=(const ChildLeftRunning&) = delete;
 
-  // Takes the command over, in place of one held before. Needs no memory:
-  // a failed allocation may be what ended the run.
-  void Take(OwnedProcess process, OwnedHandle output, std::string commandLine) noexcept;
+  // Takes the command over, in place of one held before, and keeps the path
+  // of its program (the system's answer, or else the program part of
+  // `commandLine`), never its arguments: an entry that names the command is
+  // readable by every local user, and arguments may hold a password. Needs
+  // no memory: a failed allocation may be what ended the run.
+  void Take(OwnedProcess process, OwnedHandle output, std::string_view commandLine) noexcept;
 
   // The command's process, for the wait for its end; none when none is held.
   HANDLE Process() const noexcept { return process_.Process(); }
 
-  // The command line of the command held, while it still runs; empty when
-  // none is held or it has ended.
-  std::string_view RunningCommandLine() const noexcept;
+  // The path of the program of the command held, while it still runs; empty
+  // when none is held or it has ended.
+  std::string_view RunningProgram() const noexcept;
 
   // Until the command has ended, reads its output and drops it: a command
   // whose pipe is full waits in its write, and would never end. Then lets it
@@ -44,5 +52,7 @@ class ChildLeftRunning {
  private:
   OwnedProcess process_;
   OwnedHandle output_;
-  std::string commandLine_;
+  // The longest path that Windows has, in a buffer of the object's own.
+  std::array<char, 32768> program_;
+  size_t programSize_ = 0;
 };

@@ -81,10 +81,8 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   PipeReader reader(output.read.Get());
 
   STARTUPINFOA startup = HiddenChildStartup(inputRead.Get(), output.write.Get());
-  // CreateProcessA may write into the command line, so it gets a copy it owns;
-  // the other copy names the command in a report.
+  // CreateProcessA may write into the command line, so it gets a copy it owns.
   std::string writableLine = commandLine;
-  std::string name = commandLine;
   OwnedProcess child;
   if (!CreateProcessA(nullptr, writableLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
                       nullptr, nullptr, &startup, child.Put()))
@@ -97,7 +95,7 @@ void RunCaptured(const std::string& commandLine, LogLines& lines, MessagePump& p
   // that ends the program where it fails, and the program's error end
   // decides whether to wait for it. The reader reads through the handle that
   // leftRunning holds, and ends its pending read on it as it goes.
-  leftRunning.Take(std::move(child), std::move(output.read), std::move(name));
+  leftRunning.Take(std::move(child), std::move(output.read), commandLine);
 
   reader.Start();
   for (;;) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/EventStringLimit.h"
+
 // The run's lines for a source folder that does not exist: this one between
 // two lines of a single blank.
 inline constexpr char kSourceNotFoundText[] = "*** FATAL ERROR ******  Sourcedirectory not found";
@@ -54,34 +56,74 @@ class CutLineMarkText {
 inline constexpr const char* kGermanDayNames[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                    "Donnerstag", "Freitag", "Samstag"};
 
-// The event log entry of a complete run: where its log is.
-inline std::string RunCompletedEventText(std::string_view logFile) {
-  return "Sicherung abgeschlossen. Protokoll: " + std::string(logFile);
-}
+// An event log entry's text, put together in a buffer of its own: an error
+// end writes it when the heap may have no room at all. It holds one
+// character more than an entry takes, so that the writer sees a text beyond
+// the limit and cuts it with its mark; what comes after that is left out.
+class EventEntryText {
+ public:
+  EventEntryText(const EventEntryText&) = delete;
+  EventEntryText& operator=(const EventEntryText&) = delete;
+  std::string_view View() const noexcept { return std::string_view(chars_.data(), size_); }
 
-// What comes before the command line of a command that an error end left
+ protected:
+  EventEntryText() noexcept = default;
+  ~EventEntryText() = default;
+  void Put(std::string_view text) noexcept {
+    size_ += text.copy(chars_.data() + size_, chars_.size() - size_);
+  }
+
+ private:
+  std::array<char, kEventStringLimit + 1> chars_;
+  size_t size_ = 0;
+};
+
+// The event log entry of a complete run: where its log is.
+class RunCompletedEventText final : public EventEntryText {
+ public:
+  explicit RunCompletedEventText(std::string_view logFile) noexcept {
+    Put("Sicherung abgeschlossen. Protokoll: ");
+    Put(logFile);
+  }
+};
+
+// What comes before the program of a command that an error end left
 // running, on a line of the entry. Wide for its one letter outside ASCII:
-// the entry has it in the system's ANSI code page, as the command line is.
+// the entry has it in the system's ANSI code page, as the program's path is.
 inline constexpr wchar_t kCommandStillRunningText[] = L"Befehl l\u00e4uft noch: ";
 
 // The event log entry of an error end: the error box's text, where the
-// output so far was saved, and the line that names a command the error left
-// running (kCommandStillRunningText and its command line), if any (empty:
-// none).
-inline std::string RunFailedEventText(std::string_view boxText, std::string_view recordFile,
-                                      std::string_view stillRunningLine) {
-  std::string text =
-      "Sicherung mit Fehler beendet.\r\n" + std::string(boxText) + "\r\nAusgabe bis zum Fehler: " +
-      (recordFile.empty() ? std::string("nicht gespeichert") : std::string(recordFile));
-  if (!stillRunningLine.empty()) text += "\r\n" + std::string(stillRunningLine);
-  return text;
-}
+// output so far was saved ("nicht gespeichert" for none), and the line that
+// names a command the error left running, if any: kCommandStillRunningText
+// in the ANSI code page (`stillRunning`), then the path of the command's
+// program, never its arguments, which may hold a password and which every
+// local user can read in the Application log. An empty program: none.
+class RunFailedEventText final : public EventEntryText {
+ public:
+  RunFailedEventText(std::string_view boxText, std::string_view recordFile,
+                     std::string_view stillRunning, std::string_view program) noexcept {
+    Put("Sicherung mit Fehler beendet.\r\n");
+    Put(boxText);
+    Put("\r\nAusgabe bis zum Fehler: ");
+    Put(recordFile.empty() ? std::string_view("nicht gespeichert") : recordFile);
+    if (program.empty()) return;
+    Put("\r\n");
+    Put(stillRunning);
+    Put(program);
+  }
+};
 
 // The event log entry of an error that does not end the run, which goes on:
 // this line, then the error box's text. The line holds umlauts, so it is
-// wide text here, for the entry in the ANSI code page of the box's text.
+// wide text here, for the entry in the ANSI code page of the box's text
+// (`line`).
 inline constexpr wchar_t kErrorDuringRunLineText[] =
     L"Fehler w\u00e4hrend der Sicherung, die Sicherung l\u00e4uft weiter:";
-inline std::string ErrorDuringRunEventText(std::string_view line, std::string_view boxText) {
-  return std::string(line) + "\r\n" + std::string(boxText);
-}
+class ErrorDuringRunEventText final : public EventEntryText {
+ public:
+  ErrorDuringRunEventText(std::string_view line, std::string_view boxText) noexcept {
+    Put(line);
+    Put("\r\n");
+    Put(boxText);
+  }
+};

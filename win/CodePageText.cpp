@@ -18,3 +18,10 @@ std::wstring FromCodePage(const std::string& text, UINT codePage) {
   MultiByteToWideChar(codePage, 0, text.data(), narrow, wide.data(), length);
   return wide;
 }
+
+ShortAnsiText::ShortAnsiText(std::wstring_view text) noexcept {
+  if (text.empty()) return;
+  const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         chars_, sizeof chars_, nullptr, nullptr);
+  size_ = length > 0 ? static_cast<size_t>(length) : 0;
+}

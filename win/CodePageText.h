@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // Wide text in a code page. A character outside the code page becomes the
 // code page's stand-in.
@@ -21,3 +22,18 @@ std::wstring FromCodePage(const std::string& text, UINT codePage);
 inline std::wstring WideText(const std::string& text) {
   return FromCodePage(text, CP_ACP);
 }
+
+// A short fixed text, wide, in the system's ANSI code page, in a buffer of
+// its own: for what is written when the heap may have no room at all. One
+// that does not fit gives nothing.
+class ShortAnsiText {
+ public:
+  explicit ShortAnsiText(std::wstring_view text) noexcept;
+  ShortAnsiText(const ShortAnsiText&) = delete;
+  ShortAnsiText& operator=(const ShortAnsiText&) = delete;
+  std::string_view View() const noexcept { return std::string_view(chars_, size_); }
+
+ private:
+  char chars_[256];
+  size_t size_ = 0;
+};

@@ -11,63 +11,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "copy_tool/CopyToolSupport.h"
 #include "copy_tool/hooks/FailingAllocations.h"
 #include "support/Platform.h"
 #include "support/TestSupport.h"
 #include "win/CodePageText.h"
-#include "win/OwnedHandle.h"
 
 namespace {
-
-struct ModuleTraits {
-  using Type = HMODULE;
-  static bool Valid(HMODULE module) noexcept { return module != nullptr; }
-  static void Close(HMODULE module) noexcept { FreeLibrary(module); }
-};
-
-using OwnedModule = UniqueResource<ModuleTraits>;
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));
-}
-
-// Runs `start(parameter)` on a new thread in `process` and returns the
-// thread's exit code.
-DWORD CallIn(HANDLE process, LPTHREAD_START_ROUTINE start, void* parameter) {
-  OwnedHandle thread(CreateRemoteThread(process, nullptr, 0, start, parameter, 0, nullptr));
-  if (!thread) Fail("CreateRemoteThread");
-  DWORD result = 0;
-  if (WaitForSingleObject(thread.Get(), 30000) != WAIT_OBJECT_0 ||
-      !GetExitCodeThread(thread.Get(), &result)) {
-    Fail("the thread in the copy tool did not end");
-  }
-  return result;
-}
 
 // Loads copy_tool_hooks.dll into the suspended `process` and calls its
 // FailAllocationsFrom(moment) there.
 void FailAllocationsIn(HANDLE process, FailingFrom moment) {
-  const std::wstring dll = WideText(BinFolder() + "copy_tool_hooks.dll");
-  const SIZE_T bytes = (dll.size() + 1) * sizeof(wchar_t);
-  // Freed with the process.
-  void* path = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (!path || !WriteProcessMemory(process, path, dll.c_str(), bytes, nullptr))
-    Fail("cannot write the DLL's path into the copy tool");
-  // kernel32.dll lies at the same address in every process of the system,
-  // so its LoadLibraryW is where it is here.
-  const auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryW")));
-  // The thread's exit code is the module's address: a 32-bit process.
-  const DWORD there = CallIn(process, load, path);
-  if (there == 0) throw std::runtime_error("the copy tool cannot load copy_tool_hooks.dll");
-  // The routine lies as far from the DLL's start there as here.
-  const OwnedModule here(LoadLibraryW(dll.c_str()));
-  const FARPROC routine = here ? GetProcAddress(here.Get(), "FailAllocationsFrom") : nullptr;
-  if (!routine) Fail("no FailAllocationsFrom in copy_tool_hooks.dll");
-  const ULONG_PTR offset =
-      reinterpret_cast<ULONG_PTR>(routine) - reinterpret_cast<ULONG_PTR>(here.Get());
-  const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(there + offset);
-  if (CallIn(process, start, reinterpret_cast<void*>(moment)) != 1) {
+  if (CallHookIn(process, "FailAllocationsFrom", reinterpret_cast<void*>(moment)) != 1) {
     throw std::runtime_error(
         "the copy tool imports not all of malloc, calloc, realloc and the call of the moment");
   }

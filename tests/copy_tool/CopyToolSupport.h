@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,3 +31,8 @@ class SystemRobocopyAway {
 // The line the copy tool writes, with CR LF, when the system's robocopy is
 // missing.
 std::string MissingRobocopyLine();
+
+// Loads copy_tool_hooks.dll into the copy tool's suspended `process` and
+// calls its exported `routine` with `parameter` on a thread there; returns
+// the routine's answer. Throws when the DLL or the routine cannot be had.
+DWORD CallHookIn(HANDLE process, const char* routine, void* parameter);

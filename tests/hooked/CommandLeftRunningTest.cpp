@@ -1,7 +1,8 @@
 // A command still running at an error end, through the real program: the
 // run's wait for its second command fails (a hook) while that command goes
 // on printing until the test gives it the go. Nobody there, the program
-// writes its record and its entry, then reads the command's output until the
+// writes its record and its entry (which names the command's program, not
+// the password among its arguments), then reads the command's output until the
 // command ends, and only then ends itself; on the desktop the box comes at
 // once and the command is let go. A hook records the entries (events.txt).
 #include <gtest/gtest.h>
@@ -26,13 +27,19 @@ std::string GoFolder(const QuilloryFolder& folder) {
   return folder.Path().substr(0, folder.Path().size() - 1);
 }
 
-// Two lines, then the command that prints until the go.
-std::string WriteIni(const QuilloryFolder& folder) {
+// Two lines, then the command that prints until the go, with a password
+// among its arguments (which the command passes over).
+void WriteIni(const QuilloryFolder& folder) {
   const std::string command = FixtureCommand(
-      "print_until_go", GoFolder(folder) + " " + std::to_string(kBytesAfterTheError) + " 90000");
+      "print_until_go", GoFolder(folder) + " " + std::to_string(kBytesAfterTheError) +
+                            " 90000 /user:backup " + kPassword);
   folder.WriteIni(
       Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"), "2=" + command}));
-  return command;
+}
+
+// The entry names the command by its program's path alone.
+std::string Program() {
+  return FixtureProgram("print_until_go");
 }
 
 // What the failed wait shows: the operating-system error that the hook sets.
@@ -60,14 +67,15 @@ TEST(CommandLeftRunning, NobodyThereIsWaitedForWithItsOutputReadAndNamedInTheEnt
   InvisibleStation station;
   if (!HooksReach(station.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
   QuilloryFolder folder;
-  const std::string command = WriteIni(folder);
+  WriteIni(folder);
   RunningQuillory program(folder, Options("FailWaitOfSecondCommand", station.Desktop()));
   ASSERT_TRUE(WaitUntil([&] { return !Events(folder).empty(); }, kRunWait)) << "no entry";
   EXPECT_FALSE(program.WaitForExit(2000)) << "ended while the command ran";
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FailedWaitBoxText() + "\r\n");
-  EXPECT_EQ(Events(folder),
-            ErrorEntry(FailedWaitBoxText(), folder / "Logs\\" + folder.ErrorRecords()[0], command));
+  EXPECT_EQ(Events(folder), ErrorEntry(FailedWaitBoxText(),
+                                       folder / "Logs\\" + folder.ErrorRecords()[0], Program()));
+  EXPECT_EQ(Events(folder).find(kPassword), std::string::npos);
   EXPECT_EQ(EndReport(folder), "");
   EXPECT_EQ(FileNames(folder / "started-*").size(), 1u);
 
@@ -86,7 +94,7 @@ TEST(CommandLeftRunning, NobodyThereIsWaitedForWithItsOutputReadAndNamedInTheEnt
 // closed.
 TEST(CommandLeftRunning, OnTheDesktopIsLetGoAndTheBoxComesAtOnce) {
   QuilloryFolder folder;
-  const std::string command = WriteIni(folder);
+  WriteIni(folder);
   RunningQuillory program(folder, Options("FailWaitOfSecondCommand", ""));
   RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
   ASSERT_NE(box.window, nullptr);
@@ -95,7 +103,8 @@ TEST(CommandLeftRunning, OnTheDesktopIsLetGoAndTheBoxComesAtOnce) {
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + box.text + "\r\n");
   EXPECT_EQ(Events(folder),
-            ErrorEntry(box.text, folder / "Logs\\" + folder.ErrorRecords()[0], command));
+            ErrorEntry(box.text, folder / "Logs\\" + folder.ErrorRecords()[0], Program()));
+  EXPECT_EQ(Events(folder).find(kPassword), std::string::npos);
   RunningQuillory::Dismiss(box);
   HWND form = program.WaitForTopLevel("TfrmBackup", true);
   ASSERT_NE(form, nullptr);

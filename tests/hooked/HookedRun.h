@@ -39,15 +39,19 @@ inline std::string CompletedEntry(const std::string& log) {
 }
 
 // The error entry: the box's text, the record's full name (or "nicht
-// gespeichert") and the command still running, if any.
+// gespeichert") and the program of the command still running, if any.
 inline std::string ErrorEntry(const std::string& boxText, const std::string& record,
-                              const std::string& runningCommand = "") {
+                              const std::string& runningProgram = "") {
   std::string entry = "Event 1 0xC0000002\r\nSicherung mit Fehler beendet.\r\n" + boxText +
                       "\r\nAusgabe bis zum Fehler: " + record + "\r\n";
-  if (!runningCommand.empty())
-    entry += "Befehl l" + AnsiText(L"\u00e4") + "uft noch: " + runningCommand + "\r\n";
+  if (!runningProgram.empty())
+    entry += "Befehl l" + AnsiText(L"\u00e4") + "uft noch: " + runningProgram + "\r\n";
   return entry;
 }
+
+// A password as an admin's command line carries it (net use ... /user:backup
+// Secret123, a database dump with -pSecret123): it must reach no entry.
+inline constexpr char kPassword[] = "Secret123";
 
 // The warning entry, its umlauts in the ANSI code page as the program writes
 // them.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "HookState.h"
 #include "HookedRun.h"
@@ -122,6 +123,8 @@ struct TwiceCase {
   unsigned secondRunOut;
   const char* lastFixture;
   const char* lastArguments;
+  // Whether the program could hold memory again after the first time.
+  bool heldAgain;
 };
 
 class OutOfMemoryTwice : public testing::TestWithParam<std::tuple<TwiceCase, bool>> {
@@ -137,7 +140,8 @@ class OutOfMemoryTwice : public testing::TestWithParam<std::tuple<TwiceCase, boo
 // back, the box comes and the run goes on. Then the memory runs out again in
 // the run: an error end with its traces, once more from the held memory, or
 // where none could be held again, the program writes them from the failed
-// allocation and ends. Never a stack overflow.
+// allocation and ends, with no room at all for any allocation of its own
+// too. Never a stack overflow.
 TEST_P(OutOfMemoryTwice, EndsTheRunWithItsTracesTheSecondTime) {
   if (!HooksReach(Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
   QuilloryFolder folder;
@@ -154,30 +158,30 @@ TEST_P(OutOfMemoryTwice, EndsTheRunWithItsTracesTheSecondTime) {
   EXPECT_EQ(TryReadBytes(folder / "boxes.txt").value_or(""),
             ByNobody() ? "" : std::string(kOutOfMemoryBox) + "\r\n" + kOutOfMemoryBox + "\r\n");
 
+  // The entries first: they tell also where the record is missing.
   EXPECT_TRUE(folder.LogFiles().empty());
-  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  const std::vector<std::string> records = folder.ErrorRecords();
+  // With no room at all, the command that asked for it has ended when the
+  // next allocation fails; with room for small pieces, the last command
+  // prints while a large one finds none, and the entry names its program.
+  const std::string stillRunning =
+      Case().secondRunOut == kStarveMessage ? "" : FixtureProgram(Case().lastFixture);
+  EXPECT_EQ(Events(folder), ErrorDuringRunEntry(kOutOfMemoryBox) +
+                                ErrorEntry(kOutOfMemoryBox,
+                                           records.size() == 1 ? folder / "Logs\\" + records[0]
+                                                               : "nicht gespeichert",
+                                           stillRunning));
+  EXPECT_EQ(Events(folder).find(kPassword), std::string::npos);
+
+  ASSERT_EQ(records.size(), 1u);
   const std::string record = folder.OnlyErrorRecord();
   const std::string before = "00000000 aaaaaaaaa\r\n00000001 bbbbbbbbb\r\nsent\r\nsent\r\n";
   const std::string box = std::string("\r\n") + kOutOfMemoryBox + "\r\n";
   ASSERT_GE(record.size(), before.size() + box.size() - 2);
   EXPECT_EQ(record.substr(0, before.size()), before);
   EXPECT_EQ(record.substr(record.size() - box.size() + 2), box.substr(2));
-  // With nothing held, the end comes from the new handler while the last
-  // command prints, which the entry names; held again, the error end comes
-  // after the command that asked for it has ended.
-  const std::string stillRunning = Case().secondRunOut == kStarveMessage
-                                       ? ""
-                                       : FixtureCommand(Case().lastFixture, Case().lastArguments);
-  EXPECT_EQ(
-      Events(folder),
-      ErrorDuringRunEntry(kOutOfMemoryBox) +
-          ErrorEntry(kOutOfMemoryBox, folder / "Logs\\" + folder.ErrorRecords()[0], stillRunning));
   if (Case().secondRunOut == kStarveMessage) {
     EXPECT_EQ(record, before + kOutOfMemoryBox + "\r\n");
-    // The window stays after the box, with the lines so far.
-    if (!ByNobody()) {
-      EXPECT_EQ(end.windowText, before);
-    }
   } else {
     // The bulk lines as far as they came before a large allocation (a
     // block of the log lines, the read's buffer) found no room, the open
@@ -187,6 +191,13 @@ TEST_P(OutOfMemoryTwice, EndsTheRunWithItsTracesTheSecondTime) {
                                                record.size() - before.size() - box.size() + 2));
     EXPECT_LE(lines.Lost(), 1u);
     EXPECT_TRUE(lines.EndsInABreak());
+  }
+  if (Case().heldAgain) {
+    // The window stays after the box, with the lines so far.
+    if (!ByNobody()) {
+      EXPECT_EQ(end.windowText, before);
+    }
+  } else {
     // No memory could be held again, and the program ended from the failed
     // allocation: no window after the box.
     EXPECT_TRUE(IsFile(folder / "refused-reserves.txt"));
@@ -194,14 +205,61 @@ TEST_P(OutOfMemoryTwice, EndsTheRunWithItsTracesTheSecondTime) {
   }
 }
 
+// Memory that runs out with nothing held after the run has ended, while the
+// window of its error end is open: an error after the end, with its box,
+// and the end's traces stand. No second record, no second error entry, and
+// the exit code stays what the error end left (0 on the desktop).
+TEST(OutOfMemory, AfterAnErrorEndLeavesNoSecondRecordNorEntryAndKeepsTheExitCode) {
+  QuilloryFolder folder;
+  folder.WriteIni(Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"),
+                       "2=" + folder / "no_such_program.exe"}));
+  RunningQuillory program(folder,
+                          Options("StarveWhenAskedWithNoRoomForAReserve", "", -1, WH_CALLWNDPROC));
+  RunningQuillory::Box box = program.WaitForErrorBox(kRunWait);
+  ASSERT_NE(box.window, nullptr);
+  const std::string errorEnd = box.text;
+  RunningQuillory::Dismiss(box);
+  HWND form = program.WaitForTopLevel("TfrmBackup", true);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kWindowWait));
+  const std::vector<std::string> records = folder.ErrorRecords();
+  ASSERT_EQ(records.size(), 1u);
+  const std::string entries = ErrorEntry(errorEnd, folder / "Logs\\" + records[0]);
+  ASSERT_EQ(Events(folder), entries);
+
+  // A press of Config starves the program (the hook), and no memory could
+  // be held again after the error end: its allocation finds nothing to give
+  // back, and the program ends from it after the box.
+  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
+  ASSERT_NE(config, nullptr);
+  PostMessageA(config, BM_CLICK, 0, 0);
+  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
+  ASSERT_NE(memory.window, nullptr)
+      << "no box for the failed allocation; the program "
+      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  EXPECT_EQ(memory.text, kOutOfMemoryBox);
+  RunningQuillory::Dismiss(memory);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));
+  EXPECT_TRUE(IsFile(folder / "refused-reserves.txt"));
+  EXPECT_EQ(folder.ErrorRecords(), records);
+  EXPECT_EQ(Events(folder), entries);
+  EXPECT_EQ(ReadBytes(folder / "boxes.txt"), errorEnd + "\r\n" + kOutOfMemoryBox + "\r\n");
+  EXPECT_TRUE(folder.LogFiles().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RunsOut, OutOfMemoryTwice,
-    testing::Combine(testing::Values(TwiceCase{"HeldAgain", "StarveWhenAsked", kStarveMessage,
-                                               "write_lines", "1 20"},
-                                     TwiceCase{
-                                         "NothingHeld", "StarveWhenAskedWithNoRoomForAReserve",
-                                         kFillAddressSpaceMessage, "write_bulk", "8000000 100"}),
-                     testing::Bool()),
+    testing::Combine(
+        testing::Values(TwiceCase{"HeldAgain", "StarveWhenAsked", kStarveMessage, "write_lines",
+                                  "1 20", true},
+                        // The last command's arguments hold a password, which no entry
+                        // may show.
+                        TwiceCase{"NothingHeld", "StarveWhenAskedWithNoRoomForAReserve",
+                                  kFillAddressSpaceMessage, "write_bulk",
+                                  "8000000 100 65536 -pSecret123", false},
+                        TwiceCase{"NothingHeldNoRoomAtAll", "StarveWhenAskedWithNoRoomForAReserve",
+                                  kStarveMessage, "write_lines", "1 20", false}),
+        testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<TwiceCase, bool>>& param) {
       return std::string(std::get<0>(param.param).name) +
              (std::get<1>(param.param) ? "_SeenByNobody" : "_OnTheDesktop");

@@ -106,7 +106,7 @@ TEST(ChildLeftRunning, AnErrorWhileTheCommandRunsHandsItOverAndTheWaitDrainsItTo
   const std::string command = PrintUntilGo(scratch);
   ChildLeftRunning leftRunning;
   RunUntilTheError(command, leftRunning);
-  EXPECT_EQ(leftRunning.RunningCommandLine(), command);
+  EXPECT_EQ(leftRunning.RunningProgram(), FixtureProgram("print_until_go"));
   OwnedHandle process = StartedProcess(scratch);
   ASSERT_TRUE(process);
   ASSERT_EQ(WaitForSingleObject(process.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -120,7 +120,7 @@ TEST(ChildLeftRunning, AnErrorWhileTheCommandRunsHandsItOverAndTheWaitDrainsItTo
   const std::string report = EndReport(scratch);
   EXPECT_NE(report.find(" failed=0"), std::string::npos) << report;
   EXPECT_GE(Written(report), kBytesAfterTheError) << report;
-  EXPECT_EQ(leftRunning.RunningCommandLine(), "");
+  EXPECT_EQ(leftRunning.RunningProgram(), "");
 }
 
 // A command that closes its output and runs on: nothing is left to read,
@@ -131,10 +131,10 @@ TEST(ChildLeftRunning, ACommandWithItsOutputClosedIsStillWaitedFor) {
   const std::string command = FixtureCommand("close_stdout", "1500 " + marker);
   ChildLeftRunning leftRunning;
   RunUntilTheError(command, leftRunning);
-  EXPECT_EQ(leftRunning.RunningCommandLine(), command);
+  EXPECT_EQ(leftRunning.RunningProgram(), FixtureProgram("close_stdout"));
   leftRunning.WaitForEnd();
   EXPECT_TRUE(IsFile(marker));
-  EXPECT_EQ(leftRunning.RunningCommandLine(), "");
+  EXPECT_EQ(leftRunning.RunningProgram(), "");
 }
 
 // Where somebody can see the program: the handles close, the command is not
@@ -152,7 +152,7 @@ TEST(ChildLeftRunning, LetGoClosesTheHandlesAndTheCommandRunsOnWithItsWritesFail
     if (round == 1) {
       EXPECT_EQ(OpenHandleCount(), before + 1) << "only the test's own handle";
     }
-    EXPECT_EQ(leftRunning.RunningCommandLine(), "");
+    EXPECT_EQ(leftRunning.RunningProgram(), "");
     EXPECT_EQ(WaitForSingleObject(process.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the command was stopped";
     WriteBytes(scratch / "go", "");
@@ -164,7 +164,7 @@ TEST(ChildLeftRunning, LetGoClosesTheHandlesAndTheCommandRunsOnWithItsWritesFail
 // Only a command that still runs is named, and only such a one waited for.
 TEST(ChildLeftRunning, NoneOrOneThatHasEndedIsNeitherNamedNorWaitedFor) {
   ChildLeftRunning none;
-  EXPECT_EQ(none.RunningCommandLine(), "");
+  EXPECT_EQ(none.RunningProgram(), "");
   none.WaitForEnd();
 
   STARTUPINFOA startup{};
@@ -176,9 +176,9 @@ TEST(ChildLeftRunning, NoneOrOneThatHasEndedIsNeitherNamedNorWaitedFor) {
   ASSERT_EQ(WaitForSingleObject(started.Process(), 60000), static_cast<DWORD>(WAIT_OBJECT_0));
   ChildLeftRunning ended;
   ended.Take(std::move(started), OwnedHandle(), command);
-  EXPECT_EQ(ended.RunningCommandLine(), "");
+  EXPECT_EQ(ended.RunningProgram(), "");
   ended.WaitForEnd();
-  EXPECT_EQ(ended.RunningCommandLine(), "");
+  EXPECT_EQ(ended.RunningProgram(), "");
 }
 
 }  // namespace

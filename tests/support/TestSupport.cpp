@@ -111,8 +111,12 @@ std::string BinFolder() {
   return FolderPart(ExecutablePath());
 }
 
+std::string FixtureProgram(const std::string& name) {
+  return BinFolder() + name + ".exe";
+}
+
 std::string FixtureCommand(const std::string& name, const std::string& arguments) {
-  std::string line = "\"" + BinFolder() + name + ".exe\"";
+  std::string line = "\"" + FixtureProgram(name) + "\"";
   return arguments.empty() ? line : line + " " + arguments;
 }
 

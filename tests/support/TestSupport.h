@@ -40,6 +40,8 @@ void CopyFileOrFail(const std::string& from, const std::string& to);
 std::string BinFolder();
 // The command line that starts fixture NAME.exe from the bin folder.
 std::string FixtureCommand(const std::string& name, const std::string& arguments = "");
+// The full path of that fixture's program.
+std::string FixtureProgram(const std::string& name);
 
 // Runs a command line to its end and returns what it wrote to stdout and
 // stderr together. An empty folder means the caller's current folder.
