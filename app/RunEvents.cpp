@@ -34,3 +34,12 @@ void ReportErrorDuringRun(std::string_view boxText) noexcept {
     // No memory for the text: the box or the run's own end still tells.
   }
 }
+
+void ReportOldLogsKept(std::string_view reason) noexcept {
+  try {
+    WriteEventEntry(kEventSourceName, QUILLORY_EVENT_OLD_LOGS_KEPT,
+                    OldLogsKeptEventText(AnsiText(kOldLogsKeptLineText), reason));
+  } catch (...) {
+    // No memory for the text: the old logs are there to be seen.
+  }
+}

@@ -85,3 +85,30 @@ inline constexpr wchar_t kErrorDuringRunLineText[] =
 inline std::string ErrorDuringRunEventText(std::string_view line, std::string_view boxText) {
   return std::string(line) + "\r\n" + std::string(boxText);
 }
+
+// The warning entry of a complete run whose old logs stay, wholly or in
+// part: this line, then the reason. Wide for its umlaut, as above.
+inline constexpr wchar_t kOldLogsKeptLineText[] =
+    L"Alte Protokolle wurden nicht gel\u00f6scht, die Sicherung selbst ist abgeschlossen:";
+inline std::string OldLogsKeptEventText(std::string_view line, std::string_view reason) {
+  return std::string(line) + "\r\n" + std::string(reason);
+}
+
+// The reasons of that entry: a value of KeepLogs that is no number of the
+// range, so that nothing was deleted; the first file that could not be
+// deleted (after "kann nicht gel\u00f6scht werden.", wide for its umlaut, and
+// the system's text); the Logs folder that could not be listed.
+inline std::string KeepLogsNotANumberText(std::string_view value, unsigned most) {
+  return "KeepLogs=" + std::string(value) + " ist keine Zahl von 1 bis " + std::to_string(most) +
+         ".";
+}
+inline constexpr wchar_t kCannotBeDeletedText[] = L"kann nicht gel\u00f6scht werden.";
+inline std::string LogNotDeletedText(std::string_view file, std::string_view cannotBeDeleted,
+                                     std::string_view systemText) {
+  return "Datei \"" + std::string(file) + "\" " + std::string(cannotBeDeleted) + " " +
+         std::string(systemText);
+}
+inline std::string FolderNotListedText(std::string_view folder, std::string_view systemText) {
+  return "Verzeichnis \"" + std::string(folder) + "\" kann nicht gelesen werden. " +
+         std::string(systemText);
+}
