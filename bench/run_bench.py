@@ -398,6 +398,78 @@ def measure_growth(bench):
             end_to_exit)
 
 
+# --- the end of a complete run that deletes old logs ---------------------------
+
+OLD_LOGS = 100_000
+KEEP_LOGS = 100
+KEEP_LOGS_COPY_LINES = 1_000
+
+
+def old_log_names(count):
+    """`count` names of logs of earlier runs, an hour apart from 2010 on."""
+    start = datetime.datetime(2010, 1, 1)
+    return [(start + datetime.timedelta(hours=i)).strftime("%y%m%d%H%M%S") + ".log"
+            for i in range(count)]
+
+
+def keep_logs_once(bench, old):
+    """One complete run with KeepLogs=KEEP_LOGS whose Logs folder holds `old`
+    old logs: seconds from the copy tool's last line to the program's exit,
+    or None when it did not end by itself with exit code 0 and the newest
+    KEEP_LOGS of the logs, its own among them, left."""
+    folder = program_folder(bench, KEEP_LOGS_COPY_LINES)
+    try:
+        with open(os.path.join(folder, "system.ini"), "a", newline="\r\n") as ini:
+            ini.write("KeepLogs=%d\n" % KEEP_LOGS)
+        logs = os.path.join(folder, "Logs")
+        os.mkdir(logs)
+        names = old_log_names(old)
+        for name in names:
+            open(os.path.join(logs, name), "wb").close()
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        code, _, ended = wait_with_rusage(process, 900)
+        copy_end = copy_tool_end(folder)
+        # The old names sort by their time stamps; the run's own is the newest.
+        left = sorted(os.listdir(logs))
+        if code != 0 or copy_end is None or len(left) != min(old + 1, KEEP_LOGS) or \
+                left[:-1] != names[len(names) - len(left) + 1:]:
+            return None
+        return (ended - copy_end) / 1e9
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def measure_keep_logs(bench):
+    """(median seconds with an empty Logs, median seconds with OLD_LOGS old
+    logs, the ratio), or None when a run failed."""
+    empty, full = [], []
+    for _ in range(bench.repeats):
+        empty.append(keep_logs_once(bench, 0))
+        full.append(keep_logs_once(bench, OLD_LOGS))
+    if None in empty or None in full:
+        return None
+    return median(empty), median(full), paired(full, empty)
+
+
+def keep_logs_rows(bench):
+    measure = "End of a complete run, KeepLogs=%d" % KEEP_LOGS
+    result = measure_keep_logs(bench)
+    if result is None:
+        return [(measure, "Quillory.exe", "no complete run with the newest logs left", "", "",
+                 "MISSED")]
+    empty, full, ratio = result
+    deleted = OLD_LOGS + 1 - KEEP_LOGS
+    return [
+        (measure, "Empty Logs folder (baseline)", "%.1f ms" % (1000 * empty), "1.00 x baseline",
+         "", ""),
+        (measure, "%s old logs in Logs, %s of them deleted" % (format(OLD_LOGS, ","),
+                                                              format(deleted, ",")),
+         "%.2f s, %.1f us per file deleted" % (full, 1e6 * (full - empty) / deleted),
+         "%.2f x baseline" % ratio, "", ""),
+    ]
+
+
 # --- the view after an error end ----------------------------------------------
 
 ERROR_LINES = 10_000
@@ -797,6 +869,7 @@ def build_table(bench):
                      "<= %g (at once)" % FILLED_AT_ONCE, verdict(filled <= FILLED_AT_ONCE)))
 
     rows += large_rows(bench)
+    rows += keep_logs_rows(bench)
 
     startup = measure_startup(bench)
     if startup is None:
@@ -907,6 +980,11 @@ def markdown(rows, facts, repeats, started, load):
         "MB of output, at 1000 MB against 100 MB in one round. These program folders are in "
         "/dev/shm, so that the logs' writing is the program's and not the disk's." % (
             LARGEST_SIZES[0] // MIB, LARGEST_SIZES[-1] // MIB),
+        "- End of a complete run with KeepLogs=%d: from the moment the copy tool printed "
+        "its last line (of %s) to the program's exit, as above, with %s old logs in "
+        "`Logs` against an empty `Logs`; each run is checked to leave exactly the newest "
+        "%d logs, its own among them." % (KEEP_LOGS, format(KEEP_LOGS_COPY_LINES, ","),
+                                          format(OLD_LOGS, ","), KEEP_LOGS),
         "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
         "without system.ini against `bench_window.exe`, which creates, shows and destroys "
         "one window.",
@@ -1000,7 +1078,7 @@ def main():
     # For work on the capture: its rows alone, of the named variants (the
     # baseline always among them), to a file of its own; or the rows of large
     # outputs alone.
-    parser.add_argument("--only", choices=["capture", "large"])
+    parser.add_argument("--only", choices=["capture", "large", "keep-logs"])
     parser.add_argument("--variants", default=",".join(VARIANTS))
     # Another build tree, whose RunCaptured runs beside this one's as the
     # variant "reference": a change set against the code before it.
@@ -1032,6 +1110,8 @@ def main():
                 "%.2f" % (b / v) for b, v in zip(capture_all["blocking"], values))))
     elif args.only == "large":
         rows = large_rows(bench)
+    elif args.only == "keep-logs":
+        rows = keep_logs_rows(bench)
     else:
         rows, _ = build_table(bench)
     load = load.summary()

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -59,8 +60,10 @@ std::string KeepNewestLogs(const std::string& programFolder, std::string_view ow
   for (auto name = names.begin() + static_cast<std::ptrdiff_t>(others); name != names.end();
        ++name) {
     const std::string file = logs + *name;
-    if (!DeleteFileA(file.c_str()) && reason.empty()) {
-      const DWORD code = GetLastError();
+    if (DeleteFileA(file.c_str())) continue;
+    const DWORD code = GetLastError();
+    // Gone already: another run of this folder deleted it since the listing.
+    if (code != ERROR_FILE_NOT_FOUND && reason.empty()) {
       reason = LogNotDeletedText(file, AnsiText(kCannotBeDeletedText), SysErrorMessage(code));
     }
   }
