@@ -171,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"TwoNumbers", "KeepLogs=3 4", 5, "3 4"}),
     [](const testing::TestParamInfo<ValueCase>& param) { return std::string(param.param.name); });
 
+// Read once, with the folder list: a command of the run that sets KeepLogs
+// changes the next run, not its own.
+TEST(KeepLogs, IsReadAtTheRunsStart) {
+  QuilloryFolder folder;
+  const std::string logs = LogsOf(folder);
+  CreateDirectoryA(logs.c_str(), nullptr);
+  WriteNamed(logs, {"210101000000.log", "220101000000.log"});
+  // [Configuration] last, so that the appended line lands in it.
+  folder.WriteIni(Ini({"[ExecuteBefore]",
+                       "a=" + FixtureCommand("append_line", folder / "system.ini KeepLogs=1"),
+                       "[Configuration]"}));
+  const std::map<std::string, std::string> before = Contents(logs);
+  ASSERT_EQ(RunOnTheDesktop(folder).exitCode, 0u);
+  const std::map<std::string, std::string> afterFirst = Contents(logs);
+  const std::string first = NewName(before, afterFirst);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(afterFirst.at(first), "appended: KeepLogs=1\r\n");
+  EXPECT_EQ(afterFirst.size(), 3u);
+  // The next run finds the line and keeps its own log alone; same second as
+  // the first is no matter, as its log then replaces the first's.
+  ASSERT_EQ(RunOnTheDesktop(folder).exitCode, 0u);
+  const std::map<std::string, std::string> afterSecond = Contents(logs);
+  ASSERT_EQ(afterSecond.size(), 1u);
+  EXPECT_GE(afterSecond.begin()->first, first);
+}
+
 enum class Held { ReadOnly, Open };
 
 class KeepLogsHeld : public testing::TestWithParam<Held> {};
