@@ -26,3 +26,9 @@ void ReportErrorDuringRun(std::string_view boxText) noexcept {
   WriteEventEntry(kEventSourceName, QUILLORY_EVENT_ERROR_DURING_RUN,
                   ErrorDuringRunEventText(line.View(), boxText).View());
 }
+
+void ReportOldLogsKept(std::string_view reason) noexcept {
+  const ShortAnsiText line(kOldLogsKeptLineText);
+  WriteEventEntry(kEventSourceName, QUILLORY_EVENT_OLD_LOGS_KEPT,
+                  OldLogsKeptEventText(line.View(), reason).View());
+}

@@ -15,3 +15,6 @@ void ReportRunFailed(std::string_view boxText, std::string_view recordFile,
 // Warning: an error that does not end the run (before it or while it goes
 // on), with the error box's text.
 void ReportErrorDuringRun(std::string_view boxText) noexcept;
+// Warning: after a complete run, old logs that KeepLogs asked to delete
+// stayed, with the reason.
+void ReportOldLogsKept(std::string_view reason) noexcept;

@@ -7,6 +7,7 @@
 #include "app/RunEvents.h"
 #include "run/BackupRun.h"
 #include "run/LogFile.h"
+#include "run/LogRetention.h"
 #include "run/LogView.h"
 #include "run/RunTexts.h"
 #include "win/ShellOpen.h"
@@ -47,10 +48,14 @@ void TfrmBackup::FormShow() {
   // minimized entry is restored while that error's box is open.
   if (run_ != RunState::NotBegun) return;
   run_ = RunState::Running;
-  const std::string log = BackupRun(
+  const CompletedRun done = BackupRun(
       RunContext{ProgramFolder, *ConfigIni, lines_, Host(), clock_, weekdays_, leftRunning_});
   run_ = RunState::Completed;
-  ReportRunCompleted(log);
+  // The run's last step, once its end is settled: nothing that happens to
+  // the old logs makes the complete run an error end.
+  const std::string oldLogsKept = KeepLogsAfterRun(ProgramFolder, done.logFile, done.keepLogs);
+  if (!oldLogsKept.empty()) ReportOldLogsKept(oldLogsKept);
+  ReportRunCompleted(done.logFile);
   Close();
 }
 

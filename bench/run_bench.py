@@ -398,6 +398,86 @@ def measure_growth(bench):
             end_to_exit)
 
 
+# --- the end of a complete run that deletes old logs ---------------------------
+
+OLD_LOGS = 100_000
+KEEP_LOGS = 100
+KEEP_LOGS_COPY_LINES = 1_000
+# (old logs in Logs, KeepLogs): the baseline first.
+KEEP_LOGS_CASES = [(0, KEEP_LOGS), (KEEP_LOGS, KEEP_LOGS), (OLD_LOGS, KEEP_LOGS),
+                   (OLD_LOGS, 1_000_000)]
+
+
+def old_log_names(count):
+    """`count` names of logs of earlier runs, an hour apart from 2010 on."""
+    start = datetime.datetime(2010, 1, 1)
+    return [(start + datetime.timedelta(hours=i)).strftime("%y%m%d%H%M%S") + ".log"
+            for i in range(count)]
+
+
+def keep_logs_once(bench, old, keep):
+    """One complete run with KeepLogs=`keep` whose Logs folder holds `old`
+    old logs: seconds from the copy tool's last line to the program's exit,
+    or None when it did not end by itself with exit code 0 and the newest
+    `keep` of the logs, its own among them, left."""
+    folder = program_folder(bench, KEEP_LOGS_COPY_LINES)
+    try:
+        with open(os.path.join(folder, "system.ini"), "a", newline="\r\n") as ini:
+            ini.write("KeepLogs=%d\n" % keep)
+        logs = os.path.join(folder, "Logs")
+        os.mkdir(logs)
+        names = old_log_names(old)
+        for name in names:
+            open(os.path.join(logs, name), "wb").close()
+        process = wine([os.path.join(folder, "Quillory.exe")], cwd=folder,
+                       stdout=subprocess.DEVNULL)
+        code, _, ended = wait_with_rusage(process, 900)
+        copy_end = copy_tool_end(folder)
+        # The old names sort by their time stamps; the run's own is the newest.
+        left = sorted(os.listdir(logs))
+        if code != 0 or copy_end is None or len(left) != min(old + 1, keep) or \
+                left[:-1] != names[len(names) - len(left) + 1:]:
+            return None
+        return (ended - copy_end) / 1e9
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def measure_keep_logs(bench):
+    """For each case of KEEP_LOGS_CASES (median seconds, the ratio against
+    the first), or None when a run failed."""
+    runs = {case: [] for case in KEEP_LOGS_CASES}
+    for _ in range(bench.repeats):
+        for case in KEEP_LOGS_CASES:
+            runs[case].append(keep_logs_once(bench, *case))
+    if any(None in values for values in runs.values()):
+        return None
+    baseline = runs[KEEP_LOGS_CASES[0]]
+    return {case: (median(values), paired(values, baseline)) for case, values in runs.items()}
+
+
+def keep_logs_rows(bench):
+    measure = "End of a complete run with KeepLogs: copy tool's end to exit"
+    result = measure_keep_logs(bench)
+    if result is None:
+        return [(measure, "Quillory.exe", "no complete run with the newest logs left", "", "",
+                 "MISSED")]
+    rows = []
+    empty = result[KEEP_LOGS_CASES[0]][0]
+    for (old, keep), (seconds, ratio) in result.items():
+        deleted = max(0, old + 1 - keep)
+        if old == 0:
+            case = "Empty Logs folder, KeepLogs=%d (baseline)" % keep
+        else:
+            case = "%s old logs, KeepLogs=%s: %s deleted" % (
+                format(old, ","), format(keep, ","), format(deleted, ",") if deleted else "none")
+        figure = "%.1f ms" % (1000 * seconds) if seconds < 1 else "%.2f s" % seconds
+        if deleted > 1:
+            figure += ", %.1f us per file deleted" % (1e6 * (seconds - empty) / deleted)
+        rows.append((measure, case, figure, "%.2f x baseline" % ratio, "", ""))
+    return rows
+
+
 # --- the view after an error end ----------------------------------------------
 
 ERROR_LINES = 10_000
@@ -797,6 +877,7 @@ def build_table(bench):
                      "<= %g (at once)" % FILLED_AT_ONCE, verdict(filled <= FILLED_AT_ONCE)))
 
     rows += large_rows(bench)
+    rows += keep_logs_rows(bench)
 
     startup = measure_startup(bench)
     if startup is None:
@@ -907,6 +988,15 @@ def markdown(rows, facts, repeats, started, load):
         "MB of output, at 1000 MB against 100 MB in one round. These program folders are in "
         "/dev/shm, so that the logs' writing is the program's and not the disk's." % (
             LARGEST_SIZES[0] // MIB, LARGEST_SIZES[-1] // MIB),
+        "- End of a complete run with KeepLogs: from the moment the copy tool printed its "
+        "last line (of %s) to the program's exit, as above, with old logs in `Logs` "
+        "against an empty `Logs`, KeepLogs=%d: %d old logs (one deleted, as every night "
+        "once the folder is full), %s (the first run after the setting is made, on a "
+        "folder of years of logs), and %s with KeepLogs=1000000, which lists and sorts "
+        "them and deletes none. Each run is checked to leave exactly the newest logs, its "
+        "own among them. Per file deleted: (run - baseline) / files deleted."
+        % (format(KEEP_LOGS_COPY_LINES, ","), KEEP_LOGS, KEEP_LOGS, format(OLD_LOGS, ","),
+           format(OLD_LOGS, ",")),
         "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
         "without system.ini against `bench_window.exe`, which creates, shows and destroys "
         "one window.",
@@ -1000,7 +1090,7 @@ def main():
     # For work on the capture: its rows alone, of the named variants (the
     # baseline always among them), to a file of its own; or the rows of large
     # outputs alone.
-    parser.add_argument("--only", choices=["capture", "large"])
+    parser.add_argument("--only", choices=["capture", "large", "keep-logs"])
     parser.add_argument("--variants", default=",".join(VARIANTS))
     # Another build tree, whose RunCaptured runs beside this one's as the
     # variant "reference": a change set against the code before it.
@@ -1032,6 +1122,8 @@ def main():
                 "%.2f" % (b / v) for b, v in zip(capture_all["blocking"], values))))
     elif args.only == "large":
         rows = large_rows(bench)
+    elif args.only == "keep-logs":
+        rows = keep_logs_rows(bench)
     else:
         rows, _ = build_table(bench)
     load = load.summary()

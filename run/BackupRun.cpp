@@ -7,6 +7,8 @@
 #include "run/RunCaptured.h"
 #include "run/RunTexts.h"
 
+#include <utility>
+
 namespace {
 
 // Each value is read by its key just before it runs, so a command may change
@@ -41,11 +43,13 @@ void CopyFolder(const RunContext& run, const std::string& source) {
 
 }  // namespace
 
-std::string BackupRun(const RunContext& run) {
+CompletedRun BackupRun(const RunContext& run) {
   run.pump.ProcessMessages();
   // The folder list is fixed before any command runs: a pair that a command
-  // adds is not copied in this run.
+  // adds is not copied in this run. So is the number of logs to keep: a
+  // command that edits it changes the next run.
   const std::vector<std::string> sources = run.config.SectionKeys("Directories");
+  std::string keepLogs = run.config.KeyValue("Configuration", "KeepLogs");
   RunSection(run, "ExecuteBefore");
   // Despite its name, ExecuteAfter runs here, right after ExecuteBefore and
   // before the first copy. The order is intended, and configurations rely on
@@ -53,5 +57,5 @@ std::string BackupRun(const RunContext& run) {
   // destination that the copies then use.
   RunSection(run, "ExecuteAfter");
   for (const std::string& source : sources) CopyFolder(run, source);
-  return SaveRunLog(run.programFolder, run.lines, run.clock);
+  return CompletedRun{SaveRunLog(run.programFolder, run.lines, run.clock), std::move(keepLogs)};
 }

@@ -127,3 +127,35 @@ class ErrorDuringRunEventText final : public EventEntryText {
     Put(boxText);
   }
 };
+
+// The warning entry of a complete run whose old logs stay, wholly or in
+// part: this line, then the reason. Wide for its umlaut, as above.
+inline constexpr wchar_t kOldLogsKeptLineText[] =
+    L"Alte Protokolle wurden nicht gel\u00f6scht, die Sicherung selbst ist abgeschlossen:";
+class OldLogsKeptEventText final : public EventEntryText {
+ public:
+  OldLogsKeptEventText(std::string_view line, std::string_view reason) noexcept {
+    Put(line);
+    Put("\r\n");
+    Put(reason);
+  }
+};
+
+// The reasons of that entry: a value of KeepLogs that is no number of the
+// range, so that nothing was deleted; the first file that could not be
+// deleted (after "kann nicht gel\u00f6scht werden.", wide for its umlaut, and
+// the system's text); the Logs folder that could not be listed.
+inline std::string KeepLogsNotANumberText(std::string_view value, unsigned most) {
+  return "KeepLogs=" + std::string(value) + " ist keine Zahl von 1 bis " + std::to_string(most) +
+         ".";
+}
+inline constexpr wchar_t kCannotBeDeletedText[] = L"kann nicht gel\u00f6scht werden.";
+inline std::string LogNotDeletedText(std::string_view file, std::string_view cannotBeDeleted,
+                                     std::string_view systemText) {
+  return "Datei \"" + std::string(file) + "\" " + std::string(cannotBeDeleted) + " " +
+         std::string(systemText);
+}
+inline std::string FolderNotListedText(std::string_view folder, std::string_view systemText) {
+  return "Verzeichnis \"" + std::string(folder) + "\" kann nicht gelesen werden. " +
+         std::string(systemText);
+}

@@ -67,9 +67,9 @@ TEST_P(EventMessages, ShowTheEntrysTextForEachFullId) {
   ASSERT_TRUE(file) << GetParam() << ": error " << GetLastError();
   EXPECT_NE(NeutralMessageTable(file.Get()), nullptr)
       << "no message table under the neutral language";
-  const unsigned long ids[] = {QUILLORY_EVENT_RUN_COMPLETED, QUILLORY_EVENT_RUN_FAILED,
-                               QUILLORY_EVENT_COPY_INCOMPLETE, QUILLORY_EVENT_COPY_TOOL_FAILED,
-                               QUILLORY_EVENT_ERROR_DURING_RUN};
+  const unsigned long ids[] = {QUILLORY_EVENT_RUN_COMPLETED,    QUILLORY_EVENT_RUN_FAILED,
+                               QUILLORY_EVENT_COPY_INCOMPLETE,  QUILLORY_EVENT_COPY_TOOL_FAILED,
+                               QUILLORY_EVENT_ERROR_DURING_RUN, QUILLORY_EVENT_OLD_LOGS_KEPT};
   for (unsigned long id : ids) {
     EXPECT_EQ(Message(file.Get(), id, "abc"), "abc") << std::hex << id;
   }

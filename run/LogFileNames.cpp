@@ -1,0 +1,38 @@
+#include "run/LogFileNames.h"
+
+namespace {
+
+// How many decimal digits `text` begins with.
+size_t LeadingDigits(std::string_view text) noexcept {
+  size_t count = 0;
+  while (count < text.size() && text[count] >= '0' && text[count] <= '9') ++count;
+  return count;
+}
+
+// Whether `text` begins with `prefix`; it is then taken off.
+bool Take(std::string_view& text, std::string_view prefix) noexcept {
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+}  // namespace
+
+bool IsProgramLogFileName(std::string_view name) noexcept {
+  if (LeadingDigits(name) != kTimeStampDigits) return false;
+  std::string_view rest = name.substr(kTimeStampDigits);
+  if (rest == ".log" || rest == ".error.txt") return true;
+  if (Take(rest, "-")) {
+    // The second record of a second is -2; ErrorRecordName writes no -1.
+    const std::string_view number = rest.substr(0, LeadingDigits(rest));
+    if (number.empty() || number[0] == '0' || number == "1") return false;
+    return rest.substr(number.size()) == ".error.txt";
+  }
+  if (Take(rest, ".")) {
+    const size_t pidDigits = LeadingDigits(rest);
+    if (pidDigits == 0) return false;
+    rest.remove_prefix(pidDigits);
+    return rest == ".log.partial" || rest == ".error.partial";
+  }
+  return false;
+}
