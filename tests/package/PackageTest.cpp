@@ -389,9 +389,8 @@ TEST(Package, ReadmeIsTheWindowsGuideAsPlainTextWithCrLfUnderTheVersion) {
 TEST(Package, ReadmesFirstScreenHoldsTheScheduleLine) {
   const std::string bytes = ReadBytes(UnpackedPackage() + "README.txt");
   const std::string line =
-      "\r\n       schtasks /Create /TN \"Quillory nightly\" /TR \"C:\\Backup\\Quillory.exe\" /SC "
-      "DAILY "
-      "/ST 22:00 /RU PC01\\Anna /RP *\r\n";
+      "\r\n       schtasks /Create /TN \"Quillory nightly\" /TR \"C:\\Backup\\Quillory.exe\" "
+      "/SC DAILY /ST 22:00 /RU PC01\\Anna /RP *\r\n";
   const size_t at = bytes.find(line);
   ASSERT_NE(at, std::string::npos) << bytes.substr(0, 2000);
   EXPECT_LT(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'), 40)
