@@ -82,17 +82,28 @@ release_job() {
       want(index(text, "scripts/manifests.sh \"${GITHUB_REF_NAME#v}\" \"$GITHUB_REPOSITORY\" packages/SHA256SUMS manifests\n") &&
            index(text, "scripts/check-manifests.py manifests packages/SHA256SUMS \"${GITHUB_REF_NAME#v}\"\n"),
            "the manifests for winget and Scoop are not made from the run'\''s repository and checked")
-      want(index(text, "tag=\"$GITHUB_REF_NAME\"\n"), "the release is not of the tag")
-      want(index(text, "gh release view \"$tag\"") && index(text, "--json isDraft"),
-           "it does not look for a release of the tag that exists")
-      want(index(text, "is already published; this job changes no published release\"\n              exit 1\n"),
+      # A step of its own finds a release of the tag: a published one fails
+      # the job, a draft is named to the step that drafts.
+      existing = step_with("release", "gh release view ")
+      found = steps["release", existing]
+      draft = step_with("release", "gh release create ")
+      want(existing && index(found, "\n        id: existing\n") && index(found, "gh release view \"$tag\"") &&
+           index(found, "--json isDraft") && index(found, "echo \"release=draft\" >>\"$GITHUB_OUTPUT\"\n") &&
+           index(found, "tag=\"$GITHUB_REF_NAME\"\n") && draft > existing,
+           "no step before the draft looks for a release of the tag that exists")
+      want(index(found, "is already published; this job changes no published release\"\n              exit 1\n"),
            "a published release of the tag does not fail it")
-      want(index(text, "gh release upload \"$tag\"") && index(text, " --clobber \"${files[@]}\""),
+      made = steps["release", draft]
+      want(index(made, "tag=\"$GITHUB_REF_NAME\"\n"), "the release is not of the tag")
+      want(index(made, "\n          EXISTING: ${{ steps.existing.outputs.release }}\n") &&
+           index(made, "if [ \"$EXISTING\" = draft ]; then\n            gh release upload"),
+           "an existing draft of the tag is not the one drafted")
+      want(index(made, "gh release upload \"$tag\"") && index(made, " --clobber \"${files[@]}\""),
            "the files of an existing draft are not replaced")
-      want(index(text, "gh release edit \"$tag\"") && index(text, "--notes-file release-notes.md\n          elif"),
+      want(index(made, "gh release edit \"$tag\"") && index(made, "--notes-file release-notes.md\n          else"),
            "the text of an existing draft is not updated")
-      want(index(text, "gh release create \"$tag\"") && index(text, " --draft "), "no draft release of the tag")
-      want(index(text, "--notes-file release-notes.md \"${files[@]}\""), "no release-notes.md as its text")
+      want(index(made, "gh release create \"$tag\"") && index(made, " --draft "), "no draft release of the tag")
+      want(index(made, "--notes-file release-notes.md \"${files[@]}\""), "no release-notes.md as its text")
       split("packages/Quillory-*-win32.zip packages/SHA256SUMS packages/SHA256SUMS-contents " \
             "packages/built-with.txt manifests/*", assets, " ")
       for (i = 1; i in assets; i++) want(index(text, " " assets[i] " ") || index(text, " " assets[i] "\n") ||

@@ -50,7 +50,11 @@ refused "no text from the changelog" \
   's/scripts\/release-notes.sh "\$GITHUB_REF_NAME" >release-notes.md/true >release-notes.md/' \
   "no text from scripts/release-notes.sh of the tag"
 refused "no look for a release of the tag" 's/gh release view "\$tag"/true/' \
-  "does not look for a release of the tag"
+  "no step before the draft looks for a release of the tag"
+refused "a draft found but not told" '/echo "release=draft"/d' \
+  "no step before the draft looks for a release of the tag"
+refused "a draft found and made again" 's/if \[ "\$EXISTING" = draft \]/if false/' \
+  "an existing draft of the tag is not the one drafted"
 refused "a published release let pass" "/is already published/{n;d}" "a published release of the tag does not fail it"
 refused "a draft's files kept" "s/ --clobber//" "the files of an existing draft are not replaced"
 refused "a draft's text kept" "/gh release edit/d" "the text of an existing draft is not updated"
