@@ -3,8 +3,9 @@
 # Wine, in the build folder that start.sh gives as build.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-# zip packs the program zip that the package tests unpack.
-setup_packages=(zip)
+# zip packs the program zip that the package tests unpack; Python's
+# jsonschema and yaml check the manifests for winget and Scoop.
+setup_packages=(zip python3-jsonschema python3-yaml)
 source "$here/start.sh"
 # A really full disk for the log-file tests, and one with room for the
 # program, which its test fills up under the program folder.

@@ -383,6 +383,21 @@ TEST(Package, ReadmeIsTheWindowsGuideAsPlainTextWithCrLfUnderTheVersion) {
   EXPECT_EQ(bytes.find('`'), std::string::npos);
 }
 
+// The first screen of README.txt schedules the first night: the guide's
+// schtasks line for a task that runs whether the user is signed in or not
+// comes within its first 40 lines, before the guide's sections.
+TEST(Package, ReadmesFirstScreenHoldsTheScheduleLine) {
+  const std::string bytes = ReadBytes(UnpackedPackage() + "README.txt");
+  const std::string line =
+      "\r\n       schtasks /Create /TN \"Quillory nightly\" /TR \"C:\\Backup\\Quillory.exe\" "
+      "/SC DAILY /ST 22:00 /RU PC01\\Anna /RP *\r\n";
+  const size_t at = bytes.find(line);
+  ASSERT_NE(at, std::string::npos) << bytes.substr(0, 2000);
+  EXPECT_LT(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'), 40)
+      << bytes.substr(0, at);
+  EXPECT_LT(at, bytes.find("\r\n## Checking the download\r\n"));
+}
+
 // The licence of both zips: the MIT License of the project, as plain text.
 void ExpectTheLicence(const std::string& folder) {
   const std::string bytes = ReadBytes(folder + "LICENSE.txt");
