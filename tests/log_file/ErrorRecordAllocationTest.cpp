@@ -1,9 +1,9 @@
 // The record of an error end is written when the heap may have no room at
-// all: every operator new of this test program is counted, and the record's
+// all: every operator new of this test program is counted (and served by
+// the process heap), and the record's
 // save must make none.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -31,16 +31,16 @@ class FixedClock final : public Clock {
 
 void* operator new(size_t size) {
   if (counting) ++allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  if (void* block = HeapAlloc(GetProcessHeap(), 0, size == 0 ? 1 : size)) return block;
   throw std::bad_alloc();
 }
 
 void operator delete(void* block) noexcept {
-  std::free(block);
+  HeapFree(GetProcessHeap(), 0, block);
 }
 
 void operator delete(void* block, size_t) noexcept {
-  std::free(block);
+  HeapFree(GetProcessHeap(), 0, block);
 }
 
 namespace {
