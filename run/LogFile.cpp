@@ -98,10 +98,6 @@ DWORD RenameInto(OwnedHandle& file, const FixedPath& from, const FixedPath& to,
   return RenameClosedFile(from.CStr(), to.CStr(), replace);
 }
 
-// Far more records than runs that can end in one second; a folder that takes
-// no name up to here refuses them for a reason of its own.
-constexpr unsigned kMostRecordsInASecond = 1000;
-
 bool WriteRecord(const OwnedHandle& file, const LogLines& lines,
                  std::string_view boxText) noexcept {
   for (size_t piece = 0; piece < lines.HeldPieceCount(); ++piece) {
@@ -123,6 +119,10 @@ void DeleteUnfinished(OwnedHandle& file, const FixedPath& name) noexcept {
   file.Reset();
   if (!marked) DeleteFileA(name.CStr());
 }
+
+// Far more records than runs that can end in one second; a folder that takes
+// no name up to here refuses them for a reason of its own.
+constexpr unsigned kMostRecordsInASecond = 1000;
 
 // The record under the first free name of its second: a rename that finds
 // the name taken (a run that ended in the same second as another, or a clock
