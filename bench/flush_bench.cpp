@@ -1,7 +1,7 @@
 // What the flush costs at the end of a run: a log of the given size saved
 // by the program's SaveRunLog (partial file, write, FlushFileBuffers,
 // rename), against the same text written and closed without a flush, and
-// the same again with the flush timed on its own.
+// the same again with the flush timed on its own, after one write untimed.
 //   flush_bench FOLDER MIB
 // FOLDER ends in a backslash and stands for the program folder. Prints
 // "plain=S save=S write=S flush=S" in seconds. Each file is deleted once it
@@ -69,6 +69,15 @@ int main(int argc, char** argv) {
   const LogLines lines = LinesOf(std::strtoull(argv[2], nullptr, 10) * 1024 * 1024);
   CreateDirectoryA((folder + "Logs").c_str(), nullptr);
   const std::string plainName = folder + "Logs\\plain.bench";
+
+  // Once untimed: the first gigabyte a process writes pays for faulting in
+  // its pages and for the file system's first allocations, whichever case
+  // came first.
+  {
+    OwnedHandle file = Create(plainName);
+    WriteAll(file, lines);
+  }
+  DeleteFileA(plainName.c_str());
 
   double start = Now();
   {

@@ -969,8 +969,8 @@ def markdown(rows, facts, repeats, started, load):
         "/dev/shm, so that the logs' writing is the program's and not the disk's." % (
             LARGEST_SIZES[0] // MIB, LARGEST_SIZES[-1] // MIB),
         "- The flush at the end of a complete run: `flush_bench.exe` holds %d MiB of lines "
-        "of 100 bytes in the program's `LogLines` and saves them, in one run, written and "
-        "closed without a flush (baseline), then with the program's own `SaveRunLog` "
+        "of 100 bytes in the program's `LogLines` and saves them, in one run: once untimed, "
+        "written and closed without a flush (baseline), then with the program's own `SaveRunLog` "
         "(partial file, write, `FlushFileBuffers`, rename), then written once more with the "
         "flush timed on its own; each file is deleted once timed. Ratio: SaveRunLog's time "
         "over the baseline's in one round. Under Wine the flush is Linux's fsync of the file: "
