@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "HookedRun.h"
+#include "fixtures/BulkLines.h"
+#include "run/LogLines.h"
 
 namespace {
 
@@ -21,23 +23,31 @@ TEST(EndedFromOutside, WhileTheLogIsSavedLeavesNoLogAndNoCompletedEntry) {
   folder.WriteIni(Ini({"[ExecuteBefore]",
                        "a=" + FixtureCommand("write_bulk", std::to_string(300 * kMiB) + " 100")}));
   ASSERT_TRUE(CreateDirectoryA((folder / "Logs").c_str(), nullptr));
-  RunningQuillory program(folder, Options("RecordEvents", ""));
-  // The end comes as soon as the save shows in Logs, whatever name it writes
-  // under: 300 MiB take a good part of a second to write.
-  ASSERT_TRUE(WaitUntil(
-      [&] { return !FileNames(folder / "Logs\\*").empty() || !program.Running(); }, kRunWait));
-  ASSERT_TRUE(program.Running()) << "the run was over before the test saw its save";
+  // A hook holds the save in its second write, whatever name it writes
+  // under, and the end comes then: a save of 300 MiB lasts a tenth of a
+  // second here, too short to be hit from outside every time.
+  RunningQuillory program(folder, Options("StallSecondWriteInLogs", ""));
+  ASSERT_TRUE(
+      WaitUntil([&] { return IsFile(folder / "stalled.txt") || !program.Running(); }, kRunWait));
+  ASSERT_TRUE(program.Running()) << "the run ended without being held in its save";
   program.Terminate();
 
   EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
   EXPECT_EQ(folder.ErrorRecords(), std::vector<std::string>{});
-  // What the save had written may stay, under its partial name alone.
-  for (const std::string& name : FileNames(folder / "Logs\\*")) {
-    const std::string ending = "." + std::to_string(program.ProcessId()) + ".log.partial";
-    ASSERT_GT(name.size(), ending.size());
-    EXPECT_EQ(name.substr(name.size() - ending.size()), ending) << name;
-    EXPECT_EQ(name.find_first_not_of("0123456789"), 12u) << name;
-  }
+  // What the save had written stays under its partial name alone: the first
+  // block of the log.
+  const std::vector<std::string> left = FileNames(folder / "Logs\\*");
+  ASSERT_EQ(left.size(), 1u);
+  const std::string ending = "." + std::to_string(program.ProcessId()) + ".log.partial";
+  ASSERT_GT(left[0].size(), ending.size());
+  EXPECT_EQ(left[0].substr(left[0].size() - ending.size()), ending) << left[0];
+  EXPECT_EQ(left[0].find_first_not_of("0123456789"), 12u) << left[0];
+  const std::string kept = ReadBytes(folder / "Logs\\" + left[0]);
+  EXPECT_EQ(kept.size(), LogLines::kBlockBytes);
+  BulkLineCheck lines(100);
+  lines.Take(kept);
+  EXPECT_EQ(lines.Lost(), 0u);
+  EXPECT_EQ(lines.Next(), LogLines::kBlockBytes / 100);
   EXPECT_EQ(Events(folder), "");
 }
 

@@ -251,10 +251,19 @@ int WINAPI RecordMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
   return realMessageBoxA(owner, text, caption, type);
 }
 
+// The path of an open file, or "?" when the system does not give it.
+std::string PathOf(HANDLE file) {
+  char path[MAX_PATH * 2] = "?";
+  GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
+  return path;
+}
+
 using WriteFileFunction = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 WriteFileFunction realWriteFile = nullptr;
 bool failSecondWrite = false;
 int writes = 0;
+bool stallSecondWriteInLogs = false;
+int writesInLogs = 0;
 
 // The program's second WriteFile fails as on a disk that has just become
 // full, writing nothing; all others go through. In a run that ends in an
@@ -266,6 +275,13 @@ BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD wri
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
   }
+  // The save in Logs stops in its second write, whatever name it writes
+  // under, until the program is ended from outside.
+  if (stallSecondWriteInLogs && PathOf(file).find("\\Logs\\") != std::string::npos &&
+      ++writesInLogs == 2) {
+    AppendProgramFile("stalled.txt", PathOf(file) + "\r\n");
+    for (;;) Sleep(1000);
+  }
   return realWriteFile(file, bytes, size, written, overlapped);
 }
 
@@ -274,13 +290,6 @@ using SetFileInformationByHandleFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HA
                                                          DWORD);
 FlushFileBuffersFunction realFlushFileBuffers = nullptr;
 SetFileInformationByHandleFunction realSetFileInformationByHandle = nullptr;
-
-// The path of an open file, or "?" when the system does not give it.
-std::string PathOf(HANDLE file) {
-  char path[MAX_PATH * 2] = "?";
-  GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
-  return path;
-}
 
 // Each flush and each change of a file's information by its handle (a rename
 // is class 3) goes into file-calls.txt, with the file's path before the call,
@@ -480,6 +489,16 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     FailSecondWrite(int code, WPARAM wParam, LPARAM lParam) {
   ReplaceImportsOnce();
   failSecondWrite = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// WH_CBT: the save in Logs stops for good in its second write (see
+// FailingWriteFile), its path in stalled.txt, for a test that ends the
+// program from outside then; the entries are recorded as RecordEvents does.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    StallSecondWriteInLogs(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
+  stallSecondWriteInLogs = true;
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
