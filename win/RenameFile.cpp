@@ -27,10 +27,12 @@ DWORD RenameOpenFile(HANDLE file, const char* target, bool replace) noexcept {
 bool RenameThroughHandleRefused(DWORD code) noexcept {
   // A file system or redirector without the rename through a handle answers
   // STATUS_NOT_SUPPORTED, STATUS_INVALID_DEVICE_REQUEST or
-  // STATUS_NOT_IMPLEMENTED (ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION), and
-  // some SMB servers and FAT drivers STATUS_INVALID_PARAMETER for the form of
-  // the request. A name that is taken, access denied or a sharing violation
-  // is an answer about the file, which a rename by name would get as well.
+  // STATUS_NOT_IMPLEMENTED (ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION);
+  // some SMB servers and FAT drivers are said to answer
+  // STATUS_INVALID_PARAMETER for the form of the request. A request of ours
+  // that is wrong would get that code too, and the rename by name then still
+  // does the work. A name taken, access denied or a sharing violation is an
+  // answer about the file, which the rename by name would get as well.
   return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION ||
          code == ERROR_INVALID_PARAMETER;
 }
