@@ -10,6 +10,7 @@
 #include "run/LogRetention.h"
 #include "run/LogView.h"
 #include "run/RunTexts.h"
+#include "win/FixedPath.h"
 #include "win/ShellOpen.h"
 #include "win/Texts.h"
 
@@ -63,11 +64,11 @@ void TfrmBackup::RecordErrorEnd(std::string_view boxText) noexcept {
   run_ = RunState::EndedInError;
   GiveBackHeldMemory();
   // While the lines still hold every line: the view may leave some out.
-  const std::string record = SaveErrorRecord(ProgramFolder, lines_, clock_, boxText);
+  const FixedPath record = SaveErrorRecord(ProgramFolder, lines_, clock_, boxText);
   // A run whose output filled the memory leaves none for the box and the
   // window.
   KeepViewAfterErrorEnd(lines_);
-  ReportRunFailed(boxText, record, leftRunning_.RunningProgram());
+  ReportRunFailed(boxText, record.View(), leftRunning_.RunningProgram());
   SettleTheCommandLeftRunning();
 }
 

@@ -13,6 +13,7 @@
 #include "win/DllSearch.h"
 #include "win/ErrorBox.h"
 #include "win/ExceptionHandler.h"
+#include "win/FixedPath.h"
 #include "win/Texts.h"
 #include "win/WindowStation.h"
 
@@ -22,10 +23,10 @@ namespace {
 // record without lines (none without the program folder, where Logs lies)
 // and the error entry.
 void RecordErrorEndWithoutLines(std::string_view boxText) noexcept {
-  const std::string record =
-      ProgramFolder.empty() ? std::string()
-                            : SaveErrorRecord(ProgramFolder, LogLines(), SystemClock(), boxText);
-  ReportRunFailed(boxText, record, {});
+  const FixedPath record = ProgramFolder.empty()
+                               ? FixedPath()
+                               : SaveErrorRecord(ProgramFolder, LogLines(), SystemClock(), boxText);
+  ReportRunFailed(boxText, record.View(), {});
 }
 
 // An error before the application could take over: its traces, then the box

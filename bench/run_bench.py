@@ -517,6 +517,66 @@ def measure_error_end(bench):
             paired(line_by_line, at_once), paired(fill, at_once))
 
 
+# --- the flush at the end of a run --------------------------------------------------
+
+FLUSH_MIB = 1024
+
+
+def file_system(path):
+    """The type of the file system that holds path, from /proc/mounts."""
+    path = os.path.realpath(path)
+    best, kind = "", "unknown"
+    with open("/proc/mounts") as mounts:
+        for line in mounts:
+            _, point, fstype = line.split()[:3]
+            if (path == point or path.startswith(point.rstrip("/") + "/")) and len(point) > len(best):
+                best, kind = point, fstype
+    return kind
+
+
+def flush_once(bench, parent):
+    """One save of a log of FLUSH_MIB in a fresh folder under parent: the
+    fields of flush_bench.exe (plain, save, write, flush, in seconds)."""
+    folder = tempfile.mkdtemp(prefix="quillory-flush-", dir=parent)
+    try:
+        process = wine([bench.exe("flush_bench.exe"), windows_path(folder) + "\\", str(FLUSH_MIB)])
+        out, _ = process.communicate(timeout=1800)
+        fields = dict(word.split("=", 1) for word in out.split() if "=" in word)
+        if process.returncode != 0 or "flush" not in fields:
+            return None
+        return {key: float(value) for key, value in fields.items()}
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def flush_rows(bench):
+    """The save of a log of 1 GiB by SaveRunLog, with its flush, against the
+    same text written and closed without one, in one run on the disk of the
+    build tree and on tmpfs (where a flush has nothing to write)."""
+    rows = []
+    places = [os.path.dirname(bench.bin)]
+    if os.path.isdir("/dev/shm"):
+        places.append("/dev/shm")
+    measure = "The flush at the end of a complete run, log of %d MiB" % FLUSH_MIB
+    for parent in places:
+        kind = file_system(parent)
+        runs = [flush_once(bench, parent) for _ in range(bench.repeats)]
+        if None in runs:
+            rows.append((measure, "SaveRunLog on %s" % kind, "no save", "", "", "MISSED"))
+            continue
+        plain = [run["plain"] for run in runs]
+        save = [run["save"] for run in runs]
+        write = [run["write"] for run in runs]
+        flush = [run["flush"] for run in runs]
+        rows.append((measure, "Written and closed without a flush, on %s (baseline)" % kind,
+                     "%.2f s" % median(plain), "1.00 x baseline", "", ""))
+        rows.append((measure, "SaveRunLog: partial file, write, FlushFileBuffers, rename, on %s"
+                     % kind, "%.2f s; the flush alone %.2f s after a write of %.2f s" % (
+                         median(save), median(flush), median(write)),
+                     "%.2f x baseline" % paired(save, plain), "", ""))
+    return rows
+
+
 # --- large outputs -----------------------------------------------------------------
 
 MB = 1000 * 1000
@@ -878,6 +938,7 @@ def build_table(bench):
 
     rows += large_rows(bench)
     rows += keep_logs_rows(bench)
+    rows += flush_rows(bench)
 
     startup = measure_startup(bench)
     if startup is None:
@@ -997,6 +1058,15 @@ def markdown(rows, facts, repeats, started, load):
         "own among them. Per file deleted: (run - baseline) / files deleted."
         % (format(KEEP_LOGS_COPY_LINES, ","), KEEP_LOGS, KEEP_LOGS, format(OLD_LOGS, ","),
            format(OLD_LOGS, ",")),
+        "- The flush at the end of a complete run: `flush_bench.exe` holds %d MiB of lines "
+        "of 100 bytes in the program's `LogLines` and saves them, in one run: once untimed, "
+        "written and closed without a flush (baseline), then with the program's own `SaveRunLog` "
+        "(partial file, write, `FlushFileBuffers`, rename), then written once more with the "
+        "flush timed on its own; each file is deleted once timed. Ratio: SaveRunLog's time "
+        "over the baseline's in one round. Under Wine the flush is Linux's fsync of the file: "
+        "on the disk of the build tree it writes the file's pages out, on tmpfs it has "
+        "nothing to write. What Windows' flush costs on NTFS or a share is not measured "
+        "here." % FLUSH_MIB,
         "- Start-up: wall time from process start to exit, `Quillory.exe` in a folder "
         "without system.ini against `bench_window.exe`, which creates, shows and destroys "
         "one window.",
@@ -1090,7 +1160,7 @@ def main():
     # For work on the capture: its rows alone, of the named variants (the
     # baseline always among them), to a file of its own; or the rows of large
     # outputs alone.
-    parser.add_argument("--only", choices=["capture", "large", "keep-logs"])
+    parser.add_argument("--only", choices=["capture", "large", "keep-logs", "flush"])
     parser.add_argument("--variants", default=",".join(VARIANTS))
     # Another build tree, whose RunCaptured runs beside this one's as the
     # variant "reference": a change set against the code before it.
@@ -1124,6 +1194,8 @@ def main():
         rows = large_rows(bench)
     elif args.only == "keep-logs":
         rows = keep_logs_rows(bench)
+    elif args.only == "flush":
+        rows = flush_rows(bench)
     else:
         rows, _ = build_table(bench)
     load = load.summary()

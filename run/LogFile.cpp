@@ -1,11 +1,12 @@
 #include "run/LogFile.h"
 
-#include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
 #include "run/MakeFolderPath.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
+#include "win/RenameFile.h"
 #include "win/Texts.h"
 
 namespace {
@@ -15,121 +16,184 @@ namespace {
 // does), so a short write is retried for the rest; the retry, or a first
 // call with no room at all, then fails with ERROR_DISK_FULL. A success that
 // took nothing would retry for ever, so it counts as a failure. What fit
-// stays in the file.
-void WriteWhole(const OwnedHandle& file, std::string_view text) {
+// stays in the file. False when the text could not be written whole; throws
+// nothing, for the record's sake.
+bool WriteWhole(const OwnedHandle& file, std::string_view text) noexcept {
   size_t done = 0;
   while (done < text.size()) {
     DWORD written = 0;
     BOOL ok = WriteFile(file.Get(), text.data() + done, static_cast<DWORD>(text.size() - done),
                         &written, nullptr);
     done += written;
-    if (!ok || written == 0) throw EWriteError(kWriteErrorText);
+    if (!ok || written == 0) return false;
   }
+  return true;
 }
 
-// yymmddhhnnss: two digits each, the month before the day.
-std::string TimeStamp(const SYSTEMTIME& time) {
-  char stamp[16];
-  std::snprintf(stamp, sizeof stamp, "%02u%02u%02u%02u%02u%02u", time.wYear % 100u,
-                unsigned{time.wMonth}, unsigned{time.wDay}, unsigned{time.wHour},
-                unsigned{time.wMinute}, unsigned{time.wSecond});
-  return stamp;
+// programFolder + "Logs\" + yymmddhhnnss (two digits each, the month before
+// the day): the start of every name the program gives in Logs.
+FixedPath LogsName(std::string_view programFolder, const SYSTEMTIME& time) noexcept {
+  FixedPath name;
+  name.Append(programFolder).Append("Logs\\");
+  for (unsigned part : {time.wYear % 100u, unsigned{time.wMonth}, unsigned{time.wDay},
+                        unsigned{time.wHour}, unsigned{time.wMinute}, unsigned{time.wSecond}}) {
+    name.AppendDecimal(part, 2);
+  }
+  return name;
 }
 
-// Created anew, or emptied when a file of the name exists.
-OwnedHandle CreateLogFile(const std::string& name) {
-  return OwnedHandle(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+FixedPath LogName(std::string_view programFolder, const SYSTEMTIME& time) noexcept {
+  return LogsName(programFolder, time).Append(".log");
+}
+
+FixedPath RecordName(std::string_view programFolder, const SYSTEMTIME& time,
+                     unsigned number) noexcept {
+  FixedPath name = LogsName(programFolder, time);
+  if (number >= 2) name.Append("-").AppendDecimal(number);
+  return name.Append(".error.txt");
+}
+
+// What a save writes before its file is whole: the run's time stamp first, so
+// that it sorts with the logs, the process id, which no other running process
+// has, and an ending that neither *.log nor *.error.txt takes, also not
+// through the short 8.3 name, whose extension is then PAR.
+FixedPath PartialName(std::string_view programFolder, const SYSTEMTIME& time,
+                      std::string_view ending) noexcept {
+  return LogsName(programFolder, time)
+      .Append(".")
+      .AppendDecimal(GetCurrentProcessId())
+      .Append(ending);
+}
+
+// A file that only this save writes, with the right to rename it and delete
+// it through its handle. CREATE_ALWAYS: a file of the name is a leftover of a
+// process of the same id that was ended during its save (only one process has
+// an id at a time, and this one saves each file once), and its bytes are
+// dropped, never mixed into the new ones.
+OwnedHandle CreatePartialFile(const FixedPath& name) noexcept {
+  return OwnedHandle(CreateFileA(name.CStr(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The file written whole to the disk: the rename that follows is what makes
+// it visible under its own name, and it must never show a file whose bytes
+// are still in the cache when the power goes.
+bool WriteAndFlush(const OwnedHandle& file, const LogLines& lines) noexcept {
+  for (size_t piece = 0; piece < lines.PieceCount(); ++piece) {
+    if (!WriteWhole(file, lines.Piece(piece))) return false;
+  }
+  return FlushFileBuffers(file.Get()) != FALSE;
+}
+
+// Through the open handle where the file system takes it, so that nothing
+// can open the file between its close and the rename; else by name once it
+// is closed.
+DWORD RenameInto(OwnedHandle& file, const FixedPath& from, const FixedPath& to,
+                 bool replace) noexcept {
+  if (file) {
+    const DWORD code = RenameOpenFile(file.Get(), to.CStr(), replace);
+    if (!RenameThroughHandleRefused(code)) return code;
+    file.Reset();
+  }
+  return RenameClosedFile(from.CStr(), to.CStr(), replace);
+}
+
+bool WriteRecord(const OwnedHandle& file, const LogLines& lines,
+                 std::string_view boxText) noexcept {
+  for (size_t piece = 0; piece < lines.HeldPieceCount(); ++piece) {
+    if (!WriteWhole(file, lines.HeldPiece(piece))) return false;
+  }
+  if (lines.LineOpen() && !WriteWhole(file, "\r\n")) return false;
+  return WriteWhole(file, boxText) && WriteWhole(file, "\r\n") &&
+         FlushFileBuffers(file.Get()) != FALSE;
+}
+
+// A record without all of its text would pass for one that holds the error.
+// Marked for deletion through its own handle, so that nothing that opens the
+// file once it is closed (a virus scanner, say) can keep it; by its name
+// where the file system does not take the mark, or the handle is closed.
+void DeleteUnfinished(OwnedHandle& file, const FixedPath& name) noexcept {
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const bool marked = file && SetFileInformationByHandle(file.Get(), FileDispositionInfo,
+                                                         &disposition, sizeof disposition);
+  file.Reset();
+  if (!marked) DeleteFileA(name.CStr());
 }
 
 // Far more records than runs that can end in one second; a folder that takes
 // no name up to here refuses them for a reason of its own.
 constexpr unsigned kMostRecordsInASecond = 1000;
 
-// A new file under the first record name of `time` that is free, with the
-// right to delete it by its handle; `name` is then that name. Empty when none
-// could be made. CREATE_NEW: a run that ends in the same second as another, or
-// a clock set back, finds the other's record and takes the next number.
-OwnedHandle CreateRecordFile(const std::string& programFolder, const SYSTEMTIME& time,
-                             std::string& name) {
+// The record under the first free name of its second: a rename that finds
+// the name taken (a run that ended in the same second as another, or a clock
+// set back) takes the next number. Empty when none could be given.
+FixedPath RenameRecord(OwnedHandle& file, const FixedPath& partial,
+                       const std::string& programFolder, const SYSTEMTIME& time) noexcept {
   for (unsigned number = 1; number <= kMostRecordsInASecond; ++number) {
-    name = ErrorRecordName(programFolder, time, number);
-    OwnedHandle file(CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) return file;
-    // A file of the name gives ERROR_FILE_EXISTS; a folder of it may give
-    // ERROR_ALREADY_EXISTS.
-    const DWORD code = GetLastError();
-    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) return file;
+    const FixedPath name = RecordName(programFolder, time, number);
+    if (name.Cut()) break;
+    const DWORD code = RenameInto(file, partial, name, false);
+    if (code == ERROR_SUCCESS) return name;
+    // A file of the name gives ERROR_ALREADY_EXISTS through the handle and
+    // ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS by name.
+    if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) break;
   }
-  return OwnedHandle();
-}
-
-void WriteRecord(const OwnedHandle& file, const LogLines& lines, std::string_view boxText) {
-  for (size_t piece = 0; piece < lines.HeldPieceCount(); ++piece) {
-    WriteWhole(file, lines.HeldPiece(piece));
-  }
-  if (lines.LineOpen()) WriteWhole(file, "\r\n");
-  WriteWhole(file, boxText);
-  WriteWhole(file, "\r\n");
-}
-
-// A record without all of its text would pass for one that holds the error.
-// Marked for deletion through its own handle, so that nothing that opens the
-// file once it is closed (a virus scanner, say) can keep it; by its name
-// where the file system does not take the mark.
-void DeleteUnfinished(OwnedHandle& file, const std::string& name) noexcept {
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  const bool marked =
-      SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
-  file.Reset();
-  if (!marked) DeleteFileA(name.c_str());
+  DeleteUnfinished(file, partial);
+  return FixedPath();
 }
 
 }  // namespace
 
 std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
-  return programFolder + "Logs\\" + TimeStamp(time) + ".log";
+  return std::string(LogName(programFolder, time).View());
 }
 
 std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& time,
                             unsigned number) {
-  const std::string count = number < 2 ? std::string() : "-" + std::to_string(number);
-  return programFolder + "Logs\\" + TimeStamp(time) + count + ".error.txt";
+  return std::string(RecordName(programFolder, time, number).View());
 }
 
 std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
                        const Clock& clock) {
   // A folder that cannot be made shows up as the create error below.
   MakeFolderPath(programFolder + "Logs");
-  std::string name = LogFileName(programFolder, clock.LocalTime());
-  OwnedHandle file = CreateLogFile(name);
+  const SYSTEMTIME time = clock.LocalTime();
+  const FixedPath name = LogName(programFolder, time);
+  const FixedPath partial = PartialName(programFolder, time, ".log.partial");
+  OwnedHandle file;
+  if (!partial.Cut()) file = CreatePartialFile(partial);
   if (!file) {
     // Read first: building the message makes calls that may reset it.
-    DWORD code = GetLastError();
-    throw EFCreateError(FileCreateErrorText(name, SysErrorMessage(code)));
+    // A name too long for the ANSI calls is refused as they refuse it.
+    const DWORD code = partial.Cut() ? DWORD{ERROR_FILENAME_EXCED_RANGE} : GetLastError();
+    throw EFCreateError(FileCreateErrorText(name.View(), SysErrorMessage(code)));
   }
-  for (size_t piece = 0; piece < lines.PieceCount(); ++piece) WriteWhole(file, lines.Piece(piece));
-  return name;
+  // What was written stays under the partial name: a cut log under the log's
+  // name would pass for a whole night.
+  if (!WriteAndFlush(file, lines)) throw EWriteError(kWriteErrorText);
+  const DWORD code = RenameInto(file, partial, name, true);
+  if (code != ERROR_SUCCESS)
+    throw EFCreateError(FileSaveErrorText(name.View(), SysErrorMessage(code)));
+  return std::string(name.View());
 }
 
-std::string SaveErrorRecord(const std::string& programFolder, const LogLines& lines,
-                            const Clock& clock, std::string_view boxText) noexcept {
-  try {
-    MakeFolderPath(programFolder + "Logs");
-    std::string name;
-    OwnedHandle file = CreateRecordFile(programFolder, clock.LocalTime(), name);
-    if (!file) return {};
-    try {
-      WriteRecord(file, lines, boxText);
-    } catch (...) {
-      DeleteUnfinished(file, name);
-      return {};
-    }
-    return name;
-  } catch (...) {
-    // The record is the trace of an error that is being reported already;
-    // its own failure has nowhere else to go.
-    return {};
+FixedPath SaveErrorRecord(const std::string& programFolder, const LogLines& lines,
+                          const Clock& clock, std::string_view boxText) noexcept {
+  const SYSTEMTIME time = clock.LocalTime();
+  // MakeFolderPath builds its paths on the heap. The program folder exists,
+  // so Logs is the one folder to make; one that cannot be made shows up as
+  // the create below failing.
+  FixedPath logs;
+  logs.Append(programFolder).Append("Logs");
+  if (logs.Cut()) return FixedPath();
+  CreateDirectoryA(logs.CStr(), nullptr);
+  const FixedPath partial = PartialName(programFolder, time, ".error.partial");
+  if (partial.Cut()) return FixedPath();
+  OwnedHandle file = CreatePartialFile(partial);
+  if (!file) return FixedPath();
+  if (!WriteRecord(file, lines, boxText)) {
+    DeleteUnfinished(file, partial);
+    return FixedPath();
   }
+  return RenameRecord(file, partial, programFolder, time);
 }

@@ -27,6 +27,15 @@ inline std::string FileCreateErrorText(std::string_view file, std::string_view s
          std::string(systemText);
 }
 
+// EFCreateError: a file written whole under another name could not be given
+// its own (a folder of that name, a file of it that is read-only or open
+// elsewhere): its full path in double quotation marks, then the system's text
+// for the error.
+inline std::string FileSaveErrorText(std::string_view file, std::string_view systemText) {
+  return "Datei \"" + std::string(file) + "\" kann nicht gespeichert werden. " +
+         std::string(systemText);
+}
+
 // EWriteError: a file could not be written completely.
 inline constexpr char kWriteErrorText[] = "Stream-Schreibfehler";
 

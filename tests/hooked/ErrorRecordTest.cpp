@@ -141,6 +141,51 @@ TEST_P(ErrorRecordBesideOthers, TakesTheNextNumberOfItsSecond) {
   EXPECT_EQ(Events(folder), ErrorEntry(FileNotFoundBoxText(), folder / "Logs\\" + own[0]));
 }
 
+class RefusedLogName : public testing::TestWithParam<Place> {
+ protected:
+  void SetUp() override {
+    if (!HooksReach(where_.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
+  }
+  Where where_{GetParam()};
+};
+
+// A folder under the log's name in every second the run may end in: the log
+// cannot be given its name, and the run ends in an error whose text names
+// the log and the system's reason, with its record and ID 2; the whole log
+// waits under its partial name.
+TEST_P(RefusedLogName, IsAnErrorEndNamingTheLogAndTheReason) {
+  QuilloryFolder folder;
+  folder.WriteIni(Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20")}));
+  ASSERT_TRUE(CreateDirectoryA((folder / "Logs").c_str(), nullptr));
+  for (int second = -1; second <= 180; ++second)
+    ASSERT_TRUE(
+        CreateDirectoryA((folder / "Logs\\" + StampFromNow(second) + ".log").c_str(), nullptr));
+  RunningQuillory program(folder, Options("RecordEvents", where_.Desktop()));
+  const ProgramEnd end = program.SeeToTheEnd(kRunWait, AfterTheBox::ReadAndClose);
+  ASSERT_FALSE(end.hung);
+
+  const std::vector<std::string> partial = FileNames(folder / "Logs\\*.log.partial");
+  ASSERT_EQ(partial.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / "Logs\\" + partial[0]), kTwoLines);
+  const std::string log = folder / "Logs\\" + partial[0].substr(0, 12) + ".log";
+  EXPECT_TRUE(IsFolder(log));
+  const std::string box = "Datei \"" + log + "\" kann nicht gespeichert werden. " +
+                          SystemErrorText(ERROR_ACCESS_DENIED) + ".";
+  if (where_.Is() == Place::Desktop) {
+    EXPECT_EQ(end.errorBoxes, std::vector<std::string>{box});
+    EXPECT_EQ(end.windowText, kTwoLines);
+    EXPECT_EQ(end.exitCode, 0u);
+  } else {
+    EXPECT_TRUE(end.errorBoxes.empty());
+    EXPECT_EQ(end.exitCode, 1u);
+  }
+  EXPECT_EQ(folder.LogFiles(), std::vector<std::string>{});
+  const std::vector<std::string> records = folder.ErrorRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / "Logs\\" + records[0]), kTwoLines + box + "\r\n");
+  EXPECT_EQ(Events(folder), ErrorEntry(box, folder / "Logs\\" + records[0]));
+}
+
 class ErrorRecordsOfTwoRuns : public testing::TestWithParam<Place> {
  protected:
   Where where_{GetParam()};
@@ -164,6 +209,13 @@ TEST_P(ErrorRecordsOfTwoRuns, AtOnceAreTwoWholeRecords) {
   for (const std::string& name : records)
     EXPECT_EQ(ReadBytes(folder / "Logs\\" + name), kTwoLines + FileNotFoundBoxText() + "\r\n")
         << name;
+  // In one second, the later rename found the plain name taken.
+  const std::string stamp = records[0].substr(0, 12);
+  if (records[1].substr(0, 12) == stamp) {
+    EXPECT_EQ(std::set<std::string>(records.begin(), records.end()),
+              (std::set<std::string>{stamp + ".error.txt", stamp + "-2.error.txt"}));
+  }
+  EXPECT_EQ(FileNames(folder / "Logs\\*.partial"), std::vector<std::string>{});
 }
 
 std::string PlaceParamName(const testing::TestParamInfo<Place>& param) {
@@ -172,6 +224,9 @@ std::string PlaceParamName(const testing::TestParamInfo<Place>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Where, ErrorRecordOfTheRun,
                          testing::Values(Place::Desktop, Place::NobodyThere), PlaceParamName);
+
+INSTANTIATE_TEST_SUITE_P(Where, RefusedLogName, testing::Values(Place::Desktop, Place::NobodyThere),
+                         PlaceParamName);
 
 INSTANTIATE_TEST_SUITE_P(Where, ErrorRecordsOfTwoRuns,
                          testing::Values(Place::Desktop, Place::NobodyThere), PlaceParamName);

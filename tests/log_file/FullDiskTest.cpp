@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SavedRecord.h"
 #include "run/LogFile.h"
 #include "support/TestSupport.h"
 #include "win/Exceptions.h"
@@ -48,11 +49,12 @@ LogLines RunLines(size_t blockBytes) {
   return log;
 }
 
-// A log file and an error record of whatever size on the full disk: the
+// A log file and an error record of whatever size on the full disk: no log
+// and no record that is not whole, under any name of theirs. The
 // tmpfs counts whole pages, so leaving 0 or 4096 bytes free makes the first
 // write fail outright or take part of the text. One test, since both fill
 // the one disk.
-TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
+TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFitUnderThePartialName) {
   std::string drive = FullDiskDrive();
   if (drive.empty()) {
     GTEST_SKIP() << "no small disk: scripts/test.sh maps a 64 KB tmpfs as QUILLORY_FULL_DISK "
@@ -97,7 +99,9 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
     }
     EXPECT_EQ(OpenHandleCount(), handles);
 
-    std::string name = LogFileName(folder, FixedClock().LocalTime());
+    // No log: what fit stays under the partial name, the start of the log.
+    EXPECT_EQ(FileNames(folder + "Logs\\*.log"), std::vector<std::string>{});
+    std::string name = folder + "Logs\\" + PartialName("261221100000", ".log.partial");
     std::string kept = ReadBytes(name);
     EXPECT_EQ(kept.size(), leave);
     EXPECT_EQ(kept, text.substr(0, kept.size()));
@@ -111,7 +115,7 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFit) {
     // the page that its first write took is free again too.
     ASSERT_TRUE(DeleteFileA(name.c_str()));
     ASSERT_EQ(FreeBytes(root), leave);
-    EXPECT_EQ(SaveErrorRecord(folder, record, FixedClock(), "Stream-Schreibfehler."), "");
+    EXPECT_EQ(SavedRecord(folder, record, FixedClock(), "Stream-Schreibfehler."), "");
     EXPECT_EQ(OpenHandleCount(), handles);
     EXPECT_EQ(FileNames(folder + "Logs\\*"), std::vector<std::string>{});
     EXPECT_EQ(FreeBytes(root), leave);

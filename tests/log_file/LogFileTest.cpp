@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "SavedRecord.h"
 #include "run/LogFile.h"
 #include "support/LogLinesVector.h"
 #include "support/Platform.h"
@@ -181,25 +183,68 @@ TEST(SaveRunLog, LogsBeingAFileGivesTheCreateError) {
   EXPECT_EQ(ReadBytes(program.folder + "Logs"), "not a folder");
 }
 
-TEST(SaveRunLog, FolderOfTheSameNameGivesTheCreateError) {
-  ProgramFolderStandIn program;
-  std::string name = LogFileName(program.folder, kSomeTime);
-  ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
-  ExpectCreateError(program.folder, ERROR_ACCESS_DENIED);
-  EXPECT_TRUE(IsFolder(name));
+// A log whose name cannot be given to it: the save error names the log and
+// the system's reason, what was there stays as it was, and the whole log
+// waits under its partial name, where no reader takes it for a night's log.
+TEST(SaveRunLog, RefusedRenameGivesTheSaveErrorAndKeepsTheWholeLogUnderItsPartialName) {
+  const struct {
+    const char* what;
+    // Makes the log's name refuse the log; returns what undoes it.
+    std::function<std::function<void()>(const std::string& name)> refuse;
+    DWORD code;
+  } cases[] = {
+      {"a folder of the name",
+       [](const std::string& name) {
+         EXPECT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
+         return [] {};
+       },
+       ERROR_ACCESS_DENIED},
+      {"a file of the name open elsewhere without sharing",
+       [](const std::string& name) {
+         WriteBytes(name, "kept");
+         HANDLE held =
+             CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         EXPECT_NE(held, INVALID_HANDLE_VALUE);
+         return [held] { CloseHandle(held); };
+       },
+       ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolderStandIn program;
+    const std::string logs = program.folder + "Logs\\";
+    ASSERT_TRUE(CreateDirectoryA(logs.c_str(), nullptr));
+    const std::string name = LogFileName(program.folder, kSomeTime);
+    const bool folder = IsFolder(name);
+    const std::function<void()> undo = c.refuse(name);
+    try {
+      SaveRunLog(program.folder, Lines({"eins", "zwei"}), FixedClock(kSomeTime));
+      ADD_FAILURE() << "no EFCreateError";
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(),
+                "Datei \"" + name + "\" kann nicht gespeichert werden. " + SystemErrorText(c.code));
+    }
+    undo();
+    EXPECT_EQ(ReadBytes(logs + PartialName("260307090504", ".log.partial")), "eins\r\nzwei\r\n");
+    if (folder || IsFolder(name)) {
+      EXPECT_TRUE(IsFolder(name));
+    } else {
+      EXPECT_EQ(ReadBytes(name), "kept");
+    }
+  }
 }
 
-TEST(SaveRunLog, FileOpenElsewhereWithoutSharingGivesTheCreateError) {
+// A file left under the partial name by a process of the same id that was
+// ended during its save is replaced, never mixed into the new log.
+TEST(SaveRunLog, LeftoverUnderThePartialNameIsReplacedWhole) {
   ProgramFolderStandIn program;
-  std::string name = LogFileName(program.folder, kSomeTime);
-  ASSERT_TRUE(CreateDirectoryA((program.folder + "Logs").c_str(), nullptr));
-  WriteBytes(name, "kept");
-  HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ExpectCreateError(program.folder, ERROR_SHARING_VIOLATION);
-  CloseHandle(held);
-  EXPECT_EQ(ReadBytes(name), "kept");
+  const std::string logs = program.folder + "Logs\\";
+  ASSERT_TRUE(CreateDirectoryA(logs.c_str(), nullptr));
+  WriteBytes(logs + PartialName("260307090504", ".log.partial"),
+             "a leftover far longer than the new log\r\n");
+  SaveRunLog(program.folder, Lines({"neu"}), FixedClock(kSomeTime));
+  EXPECT_EQ(FileNames(logs + "*"), std::vector<std::string>{"260307090504.log"});
+  EXPECT_EQ(ReadBytes(logs + "260307090504.log"), "neu\r\n");
 }
 
 // The record of an error end, from a store of small blocks so that lines and
@@ -229,11 +274,12 @@ TEST(SaveErrorRecord, HoldsEveryLineTheOpenLineAndTheBoxsText) {
     for (const std::string& line : c.lines) log.Add(line);
     log.Append(c.open);
     const std::string name =
-        SaveErrorRecord(program.folder, log, FixedClock(kSomeTime), "Zu wenig Arbeitsspeicher.");
+        SavedRecord(program.folder, log, FixedClock(kSomeTime), "Zu wenig Arbeitsspeicher.");
     EXPECT_EQ(name, program.folder + "Logs\\260307090504.error.txt");
     EXPECT_EQ(ReadBytes(name), c.expected);
-    // No log: a failed run has none.
-    EXPECT_TRUE(FileNames(program.folder + "Logs\\*.log").empty());
+    // No log, as a failed run has none, and nothing under a partial name.
+    EXPECT_EQ(FileNames(program.folder + "Logs\\*"),
+              std::vector<std::string>{"260307090504.error.txt"});
   }
 }
 
@@ -278,7 +324,7 @@ TEST(SaveErrorRecord, NamesTakenGiveTheNextNumberAndStayAsTheyWere) {
     for (const std::string& folder : c.folders)
       ASSERT_TRUE(CreateDirectoryA((logs + folder).c_str(), nullptr));
     const std::string name =
-        SaveErrorRecord(program.folder, Lines({"eins"}), FixedClock(kSomeTime), "Fehler.");
+        SavedRecord(program.folder, Lines({"eins"}), FixedClock(kSomeTime), "Fehler.");
     EXPECT_EQ(name, logs + c.expected);
     EXPECT_EQ(ReadBytes(logs + c.expected), "eins\r\nFehler.\r\n");
     for (const std::string& file : c.files) EXPECT_EQ(ReadBytes(logs + file), "earlier: " + file);
@@ -296,7 +342,7 @@ TEST(SaveErrorRecord, RecordHeldOpenElsewhereIsPassedOver) {
   HANDLE held = CreateFileA((logs + "260307090504.error.txt").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(SaveErrorRecord(program.folder, Lines({"a"}), FixedClock(kSomeTime), "Fehler."),
+  EXPECT_EQ(SavedRecord(program.folder, Lines({"a"}), FixedClock(kSomeTime), "Fehler."),
             logs + "260307090504-2.error.txt");
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(logs + "260307090504.error.txt"), "held");
@@ -307,7 +353,7 @@ TEST(SaveErrorRecord, RecordHeldOpenElsewhereIsPassedOver) {
 TEST(SaveErrorRecord, LogsBeingAFileGivesNoName) {
   ProgramFolderStandIn program;
   WriteBytes(program.folder + "Logs", "");
-  EXPECT_EQ(SaveErrorRecord(program.folder, Lines({"a"}), FixedClock(kSomeTime), "Fehler."), "");
+  EXPECT_EQ(SavedRecord(program.folder, Lines({"a"}), FixedClock(kSomeTime), "Fehler."), "");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ ULONGLONG FreeBytes(const std::string& root) {
   return available.QuadPart;
 }
 
-// The log does not fit: the run ends with the write error, the file stays as
-// far as it was written, and the window holds every line. One row for no
+// The log does not fit: the run ends with the write error, no .log, what was
+// written stays under the partial name, and the window holds every line. One row for no
 // room at all and for room for a part, one after the other on one disk.
 TEST(FullDisk, WhileTheLogIsWrittenEndsWithTheWriteErrorAndKeepsTheLines) {
   std::string drive = Drive("QUILLORY_RELIABILITY_FULL_DISK");
@@ -44,8 +44,10 @@ TEST(FullDisk, WhileTheLogIsWrittenEndsWithTheWriteErrorAndKeepsTheLines) {
     ASSERT_EQ(FreeBytes(drive + "\\"), leave);
 
     ProgramEnd end = RunRow(folder);
-    std::vector<std::string> names = folder.LogFiles();
-    std::string kept = names.size() == 1 ? ReadBytes(folder / "Logs\\" + names[0]) : "";
+    const std::vector<std::string> logs = folder.LogFiles();
+    const std::vector<std::string> records = folder.ErrorRecords();
+    const std::vector<std::string> partial = FileNames(folder / "Logs\\*.log.partial");
+    std::string kept = partial.size() == 1 ? ReadBytes(folder / "Logs\\" + partial[0]) : "";
     RemoveTree(path);
     EXPECT_EQ(end.errorBoxes, std::vector<std::string>{"Stream-Schreibfehler."});
     std::vector<std::string> lines;
@@ -55,9 +57,12 @@ TEST(FullDisk, WhileTheLogIsWrittenEndsWithTheWriteErrorAndKeepsTheLines) {
       lines.push_back(number + std::string(100 - 9 - 2, static_cast<char>('a' + i % 26)));
     }
     ExpectKept(end.windowText, lines);
-    // The file that was created stays, holding as much of the log as fitted.
-    ASSERT_EQ(names.size(), 1u);
-    Note("log file kept with " + std::to_string(kept.size()) + " bytes");
+    // No log, and no record on the full disk: what fitted of the log stays
+    // under its partial name, the start of the log.
+    EXPECT_EQ(logs, std::vector<std::string>{});
+    EXPECT_EQ(records, std::vector<std::string>{});
+    ASSERT_EQ(partial.size(), 1u);
+    Note("no .log; the partial file kept with " + std::to_string(kept.size()) + " bytes");
     EXPECT_EQ(kept.size(), leave);
     EXPECT_EQ(kept, AsLog(lines).substr(0, static_cast<size_t>(leave)));
   }

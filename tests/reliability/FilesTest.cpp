@@ -210,7 +210,7 @@ TEST(LogFile, TwoRunsInTheSameSecondLeaveTheLaterRunsLogWhole) {
     WriteBytes(handshake + "\\go-" + firstId, "");
     ASSERT_TRUE(WaitUntil(
         [&] {
-          // The program holds the file without sharing while it writes.
+          // The log shows under its name only once it is whole.
           std::vector<std::string> names = folder.LogFiles();
           return names.size() == 1 &&
                  TryReadBytes(folder / "Logs\\" + names[0]) == AsLog(linesOf(firstId));

@@ -169,6 +169,11 @@ bool RunningQuillory::Running() const {
   return WaitForSingleObject(process_.Process(), 0) == WAIT_TIMEOUT;
 }
 
+void RunningQuillory::Terminate() {
+  TerminateProcess(process_.Process(), 1);
+  WaitForSingleObject(process_.Process(), kWindowWait);
+}
+
 namespace {
 
 struct TopLevelSearch {

@@ -121,6 +121,9 @@ class RunningQuillory {
   bool WaitForExit(DWORD ms = kWindowWait);
   DWORD ExitCode() const;
   bool Running() const;
+  // Ends the program from outside as taskkill /F or Task Scheduler's time
+  // limit does, its commands not included, and waits for its end.
+  void Terminate();
 
   // The first top-level window of the process with this class, or null.
   HWND FindTopLevel(const char* className, bool visibleOnly) const;

@@ -251,10 +251,19 @@ int WINAPI RecordMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
   return realMessageBoxA(owner, text, caption, type);
 }
 
+// The path of an open file, or "?" when the system does not give it.
+std::string PathOf(HANDLE file) {
+  char path[MAX_PATH * 2] = "?";
+  GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
+  return path;
+}
+
 using WriteFileFunction = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 WriteFileFunction realWriteFile = nullptr;
 bool failSecondWrite = false;
 int writes = 0;
+bool stallSecondWriteInLogs = false;
+int writesInLogs = 0;
 
 // The program's second WriteFile fails as on a disk that has just become
 // full, writing nothing; all others go through. In a run that ends in an
@@ -266,7 +275,36 @@ BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD wri
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
   }
+  // The save in Logs stops in its second write, whatever name it writes
+  // under, until the program is ended from outside.
+  if (stallSecondWriteInLogs && PathOf(file).find("\\Logs\\") != std::string::npos &&
+      ++writesInLogs == 2) {
+    AppendProgramFile("stalled.txt", PathOf(file) + "\r\n");
+    for (;;) Sleep(1000);
+  }
   return realWriteFile(file, bytes, size, written, overlapped);
+}
+
+using FlushFileBuffersFunction = BOOL(WINAPI*)(HANDLE);
+using SetFileInformationByHandleFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID,
+                                                         DWORD);
+FlushFileBuffersFunction realFlushFileBuffers = nullptr;
+SetFileInformationByHandleFunction realSetFileInformationByHandle = nullptr;
+
+// Each flush and each change of a file's information by its handle (a rename
+// is class 3) goes into file-calls.txt, with the file's path before the call,
+// in the order the program makes them.
+BOOL WINAPI RecordFlushFileBuffers(HANDLE file) {
+  AppendProgramFile("file-calls.txt", "FlushFileBuffers " + PathOf(file) + "\r\n");
+  return realFlushFileBuffers(file);
+}
+
+BOOL WINAPI RecordSetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS type,
+                                             LPVOID information, DWORD size) {
+  AppendProgramFile("file-calls.txt", "SetFileInformationByHandle " +
+                                          std::to_string(static_cast<int>(type)) + " " +
+                                          PathOf(file) + "\r\n");
+  return realSetFileInformationByHandle(file, type, information, size);
 }
 
 using MsgWaitFunction = DWORD(WINAPI*)(DWORD, const HANDLE*, DWORD, DWORD, DWORD);
@@ -308,7 +346,7 @@ BOOL WINAPI FailingGetMessageA(LPMSG message, HWND window, UINT first, UINT last
 // Once, inside the program (never in the test that loads this DLL to find
 // the procedures): its event log entries are recorded, and its allocations,
 // its writes, its waits, its message loop and some of its window calls can
-// be made to fail.
+// be made to fail, and its flushes and renames are recorded.
 void ReplaceImportsOnce() {
   static bool replaced = false;
   if (replaced) return;
@@ -323,6 +361,10 @@ void ReplaceImportsOnce() {
   realSetWindowTextA = ReplaceImportOf("user32.dll", "SetWindowTextA", &FailingSetWindowTextA);
   realMessageBoxA = ReplaceImportOf("user32.dll", "MessageBoxA", &RecordMessageBoxA);
   realWriteFile = ReplaceImportOf("kernel32.dll", "WriteFile", &FailingWriteFile);
+  realFlushFileBuffers =
+      ReplaceImportOf("kernel32.dll", "FlushFileBuffers", &RecordFlushFileBuffers);
+  realSetFileInformationByHandle = ReplaceImportOf("kernel32.dll", "SetFileInformationByHandle",
+                                                   &RecordSetFileInformationByHandle);
   realMsgWait = ReplaceImportOf("user32.dll", "MsgWaitForMultipleObjectsEx", &FailingMsgWait);
   realGetMessageA = ReplaceImportOf("user32.dll", "GetMessageA", &FailingGetMessageA);
 }
@@ -447,6 +489,16 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     FailSecondWrite(int code, WPARAM wParam, LPARAM lParam) {
   ReplaceImportsOnce();
   failSecondWrite = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// WH_CBT: the save in Logs stops for good in its second write (see
+// FailingWriteFile), its path in stalled.txt, for a test that ends the
+// program from outside then; the entries are recorded as RecordEvents does.
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    StallSecondWriteInLogs(int code, WPARAM wParam, LPARAM lParam) {
+  ReplaceImportsOnce();
+  stallSecondWriteInLogs = true;
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
