@@ -105,11 +105,13 @@ TEST(CommandLeftRunning, NobodyThereWhatItSendsIsAnsweredAndNothingEndsTwice) {
       << "the command found no window to send to";
   ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
       << "the command's sends were not answered";
-  // main window 4, taskbar entry 2, and the setting to both at least.
+  // Four to the main window, two to the taskbar entry, then the setting to
+  // both at least.
   const std::string report = EndReport(folder);
   ASSERT_EQ(report.rfind("sent=", 0), 0u) << report;
   EXPECT_GE(std::strtoul(report.c_str() + 5, nullptr, 10), 8u) << report;
-  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 1));
+  // Seconds: nothing is left to wait for.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
   EXPECT_TRUE(folder.LogFiles().empty());
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FailedWaitBoxText() + "\r\n");
@@ -145,7 +147,8 @@ TEST(CommandLeftRunning, NobodyThereAtTheNewHandlersEndWhatItSendsIsAnswered) {
       << "the command found no window to send to";
   ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
       << "the command's sends were not answered";
-  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 1));
+  // Seconds: nothing is left to wait for.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
   EXPECT_TRUE(folder.LogFiles().empty());
   ASSERT_EQ(folder.ErrorRecords().size(), 1u);
   EXPECT_EQ(Events(folder), ErrorDuringRunEntry("Zu wenig Arbeitsspeicher.") +
