@@ -76,6 +76,11 @@ void TfrmBackup::SettleTheCommandLeftRunning() noexcept {
   // Nobody there: the program's end tells the scheduler that the task is
   // over, which must not come while the command still writes into the
   // destination. Somebody there: the command is let go, as it always was.
+  // The wait answers what is sent to the windows meanwhile: a close of the
+  // form or of the taskbar entry only terminates the application, as this
+  // end does anyway, and the session's end and the rest go to the system's
+  // default handling. The run has ended (run_) and, nobody there, no box is
+  // shown: nothing sent starts a run, a box or a second end.
   if (Host().Attended()) {
     leftRunning_.LetGo();
   } else {
@@ -101,7 +106,12 @@ void TfrmBackup::ReportOutOfMemory() noexcept {
 
 void TfrmBackup::BeforeExit() noexcept {
   // Also when the report could not be made whole: the program ends in the
-  // middle of the command.
+  // middle of the command. From the new handler (here, and in the error end
+  // that ReportOutOfMemory makes) the wait answers sent messages inside the
+  // failed allocation, which never returns: the handlers of what a command
+  // sends (a close, the session's end, a setting) take no memory of the
+  // program's, and one that does and fails ends the program from a wait of
+  // its own, which answers none (ChildLeftRunning::WaitForEnd).
   SettleTheCommandLeftRunning();
 }
 

@@ -12,6 +12,14 @@ bool IsBlank(char c) noexcept {
   return c == ' ' || c == '\t';
 }
 
+// Answers the messages sent to this thread's windows, as any wait of the
+// system answers them: a look for sent messages alone hands each to its
+// window procedure, and takes nothing from the queue.
+void AnswerSentMessages() noexcept {
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 }  // namespace
 
 std::string_view ProgramOfCommandLine(std::string_view commandLine) noexcept {
@@ -49,6 +57,11 @@ std::string_view ChildLeftRunning::RunningProgram() const noexcept {
 
 void ChildLeftRunning::WaitForEnd() noexcept {
   if (!KernelHandleTraits::Valid(process_.Process())) return;
+  // A wait begun while this one answers a message answers none: only the
+  // new handler's end begins one there, for an allocation that failed in
+  // that message, and each answer could go one level deeper.
+  const bool answer = !waiting_;
+  waiting_ = true;
   // Manual reset: ReadFile resets it when it starts a read.
   const OwnedHandle readDone(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   // Without the event nothing can be read: a closed pipe at least makes the
@@ -67,8 +80,18 @@ void ChildLeftRunning::WaitForEnd() noexcept {
                 GetLastError() == ERROR_IO_PENDING;
     }
     const HANDLE events[] = {process_.Process(), readDone.Get()};
-    // The command first: its end wins over output that came at the same time.
-    const DWORD woke = WaitForMultipleObjects(reading ? 2 : 1, events, FALSE, INFINITE);
+    const DWORD count = reading ? 2 : 1;
+    // The command first: its end wins over output that came at the same
+    // time. A command that sends to the program's windows with no timeout
+    // (a broadcast, say) waits until it is answered, so a sent message wakes
+    // the wait too; posted ones stay queued.
+    const DWORD woke = answer ? MsgWaitForMultipleObjectsEx(count, events, INFINITE, QS_SENDMESSAGE,
+                                                            MWMO_INPUTAVAILABLE)
+                              : WaitForMultipleObjects(count, events, FALSE, INFINITE);
+    if (answer && woke == WAIT_OBJECT_0 + count) {
+      AnswerSentMessages();
+      continue;
+    }
     if (woke != WAIT_OBJECT_0 + 1) break;
     reading = false;
   }
@@ -80,6 +103,7 @@ void ChildLeftRunning::WaitForEnd() noexcept {
     GetOverlappedResult(output_.Get(), &overlapped, &got, TRUE);
   }
   LetGo();
+  if (answer) waiting_ = false;
 }
 
 void ChildLeftRunning::LetGo() noexcept {

@@ -40,9 +40,12 @@ class ChildLeftRunning {
   std::string_view RunningProgram() const noexcept;
 
   // Until the command has ended, reads its output and drops it: a command
-  // whose pipe is full waits in its write, and would never end. Then lets it
-  // go. Returns at once when none is held; a wait that fails ends the
-  // waiting, and the program ends as it would have without it.
+  // whose pipe is full waits in its write, and would never end. Answers the
+  // messages sent to the thread's windows meanwhile, as any wait of the
+  // system does, since a command that sends one waits for the answer;
+  // posted messages stay queued for the message loop. Then lets it go.
+  // Returns at once when none is held; a wait that fails ends the waiting,
+  // and the program ends as it would have without it.
   void WaitForEnd() noexcept;
 
   // Closes the handles; a command that still runs runs on, and its writes
@@ -50,6 +53,8 @@ class ChildLeftRunning {
   void LetGo() noexcept;
 
  private:
+  // WaitForEnd is under way, answering messages.
+  bool waiting_ = false;
   OwnedProcess process_;
   OwnedHandle output_;
   // The longest path that Windows has, in a buffer of the object's own.

@@ -36,6 +36,11 @@ class EFCreateError : public Exception {
   using Exception::Exception;
 };
 
+// A file that is there could not be opened for reading.
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+
 // A file could not be written completely.
 class EWriteError : public Exception {
   using Exception::Exception;

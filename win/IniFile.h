@@ -5,7 +5,11 @@
 
 // An initialization file read through the system's profile service on every
 // call: nothing is cached and nothing is ever written, so a change to the file
-// is seen by the next read.
+// is seen by the next read. The service reads a file it cannot open as a
+// missing one, so each read first opens the file itself: a file that is not
+// there reads as empty, one that is there but cannot be read (held open
+// without sharing, no right to read it, a folder of that name, a share that
+// is gone) raises EFOpenError with the file's name and the system's reason.
 class TIniFile {
  public:
   // The name should be a full path: the service looks for a bare name in the
@@ -25,5 +29,9 @@ class TIniFile {
   static constexpr unsigned kValueBufferSize = 2048;
 
  private:
+  // Returns when the file can be opened for reading or is not there (neither
+  // it nor its folder); raises EFOpenError otherwise.
+  void CheckReadable() const;
+
   std::string fileName_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/CodePageText.h"
+
 // EOSError for a last error code: "Systemfehler.  Code: 5." CR LF and the
 // system's text for the code.
 inline std::string OSErrorText(unsigned long code, std::string_view systemText) {
@@ -33,6 +35,15 @@ inline std::string FileCreateErrorText(std::string_view file, std::string_view s
 // for the error.
 inline std::string FileSaveErrorText(std::string_view file, std::string_view systemText) {
   return "Datei \"" + std::string(file) + "\" kann nicht gespeichert werden. " +
+         std::string(systemText);
+}
+
+// EFOpenError: a file that is there could not be opened; the file's full
+// path in double quotation marks, then the system's text for the error. Its
+// one letter outside ASCII in the system's ANSI code page, as the system's
+// text is.
+inline std::string FileOpenErrorText(std::string_view file, std::string_view systemText) {
+  return "Datei \"" + std::string(file) + "\"" + AnsiText(L" kann nicht ge\u00f6ffnet werden. ") +
          std::string(systemText);
 }
 

@@ -4,12 +4,15 @@
 // writes its record and its entry (which names the command's program, not
 // the password among its arguments), then reads the command's output until the
 // command ends, and only then ends itself; on the desktop the box comes at
-// once and the command is let go. A hook records the entries (events.txt).
+// once and the command is let go. A hook records the entries (events.txt)
+// and the boxes (boxes.txt).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "HookState.h"
 #include "HookedRun.h"
 #include "support/InvisibleStation.h"
 #include "support/Platform.h"
@@ -86,6 +89,85 @@ TEST(CommandLeftRunning, NobodyThereIsWaitedForWithItsOutputReadAndNamedInTheEnt
   EXPECT_GE(Written(report), kBytesAfterTheError) << report;
   EXPECT_TRUE(folder.LogFiles().empty());
   EXPECT_EQ(folder.ErrorRecords().size(), 1u);
+}
+
+// Nobody there, the command left running sends to the program's windows
+// with no timeout, as broadcasts of installers and environment tools do: the
+// close of the main window and of the taskbar entry, the end of the session
+// among them. The wait answers every one, so the command's sends return and
+// it ends; then the program ends with exit code 1, and none of the messages
+// brought a box, a second record or a second entry.
+TEST(CommandLeftRunning, NobodyThereWhatItSendsIsAnsweredAndNothingEndsTwice) {
+  InvisibleStation station;
+  if (!HooksReach(station.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
+  QuilloryFolder folder;
+  const std::string command = FixtureCommand("send_to_program", GoFolder(folder));
+  folder.WriteIni(
+      Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"), "2=" + command}));
+  RunningQuillory program(folder, Options("FailWaitOfSecondCommand", station.Desktop()));
+  ASSERT_TRUE(WaitUntil([&] { return !Events(folder).empty(); }, kRunWait)) << "no entry";
+  EXPECT_FALSE(program.WaitForExit(1000)) << "ended while the command ran";
+
+  WriteBytes(folder / "go", "");
+  ASSERT_TRUE(WaitUntil([&] { return FileNames(folder / "sending-*").size() == 1; }, 30000))
+      << "the command found no window to send to";
+  ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
+      << "the command's sends were not answered";
+  // Four to the main window, two to the taskbar entry, then the setting to
+  // both at least.
+  const std::string report = EndReport(folder);
+  ASSERT_EQ(report.rfind("sent=", 0), 0u) << report;
+  EXPECT_GE(std::strtoul(report.c_str() + 5, nullptr, 10), 8u) << report;
+  // Seconds: nothing is left to wait for.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
+  EXPECT_TRUE(folder.LogFiles().empty());
+  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  EXPECT_EQ(folder.OnlyErrorRecord(), kTwoLines + FailedWaitBoxText() + "\r\n");
+  EXPECT_EQ(Events(folder),
+            ErrorEntry(FailedWaitBoxText(), folder / "Logs\\" + folder.ErrorRecords()[0],
+                       FixtureProgram("send_to_program")));
+  EXPECT_FALSE(TryReadBytes(folder / "boxes.txt").has_value()) << "a box came";
+}
+
+// The same where the end comes from the new handler: the memory runs out a
+// second time with none held again (the hooks' starvation, then a full
+// address space), while the command prints. The wait answers inside the
+// failed allocation, and the end stays the one end: its record, one ID 2
+// after the first failure's ID 5, exit code 1, no box.
+TEST(CommandLeftRunning, NobodyThereAtTheNewHandlersEndWhatItSendsIsAnswered) {
+  InvisibleStation station;
+  if (!HooksReach(station.Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
+  QuilloryFolder folder;
+  const std::string command = FixtureCommand("send_to_program", GoFolder(folder) + " 8000000");
+  folder.WriteIni(
+      Ini({"[ExecuteBefore]", "1=" + FixtureCommand("write_lines", "2 20"),
+           "2=" + FixtureCommand("message_to_form", "config"),
+           "3=" + FixtureCommand("message_to_form", std::to_string(kFillAddressSpaceMessage)),
+           "4=" + command}));
+  RunningQuillory program(folder, Options("StarveWhenAskedWithNoRoomForAReserve", station.Desktop(),
+                                          -1, WH_CALLWNDPROC));
+  ASSERT_TRUE(
+      WaitUntil([&] { return Events(folder).find("0xC0000002") != std::string::npos; }, kRunWait))
+      << "no error entry";
+  EXPECT_FALSE(program.WaitForExit(1000)) << "ended while the command ran";
+
+  WriteBytes(folder / "go", "");
+  ASSERT_TRUE(WaitUntil([&] { return FileNames(folder / "sending-*").size() == 1; }, 30000))
+      << "the command found no window to send to";
+  ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
+      << "the command's sends were not answered";
+  // Seconds: nothing is left to wait for.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
+  EXPECT_TRUE(folder.LogFiles().empty());
+  ASSERT_EQ(folder.ErrorRecords().size(), 1u);
+  EXPECT_EQ(Events(folder), ErrorDuringRunEntry("Zu wenig Arbeitsspeicher.") +
+                                ErrorEntry("Zu wenig Arbeitsspeicher.",
+                                           folder / "Logs\\" + folder.ErrorRecords()[0],
+                                           FixtureProgram("send_to_program")));
+  EXPECT_FALSE(TryReadBytes(folder / "boxes.txt").has_value()) << "a box came";
+  // No memory could be held again after the first failure: the end came from
+  // the new handler.
+  EXPECT_TRUE(IsFile(folder / "refused-reserves.txt"));
 }
 
 // On the desktop: the box comes while the command runs, the entry names it,

@@ -224,6 +224,18 @@ const ConfigCase kConfigCases[] = {
                  {"length 2047", path + " " + std::string(2047 - path.size() - 1, 'v')});
      }},
     {"NoFile", [](const QuilloryFolder&) { return std::string(); }, Log({})},
+    // A folder where the file should be: something is there but cannot be
+    // read, so the run ends in an error that names it, before any command.
+    {"FolderNamedSystemIni",
+     [](const QuilloryFolder& folder) {
+       EXPECT_TRUE(CreateDirectoryA((folder / "system.ini").c_str(), nullptr));
+       return std::string();
+     },
+     [](const QuilloryFolder& folder, const ProgramEnd& end) {
+       ExpectErrorEnd(folder, end, CannotOpenText(folder / "system.ini", ERROR_ACCESS_DENIED) + ".",
+                      {});
+       EXPECT_EQ(folder.ErrorRecords().size(), 1u);
+     }},
     // A command that adds an entry to "ExecuteAfter": that key list is read
     // after the "ExecuteBefore" commands, so the entry runs in this run.
     {"CommandAddsAnExecuteAfterEntry",
@@ -294,9 +306,10 @@ INSTANTIATE_TEST_SUITE_P(Reliability, ConfigFile, ::testing::ValuesIn(kConfigCas
                          });
 
 // The file held open by another program that lets nobody read it (an editor
-// in the middle of saving): it reads as a missing file, so the run is empty
-// and ends normally.
-TEST(ConfigFileLocked, ReadsAsAMissingFile) {
+// in the middle of saving): the profile service would read it as a missing
+// file, an empty run reported complete. The run ends in an error that names
+// the file instead, and its command never runs.
+TEST(ConfigFileLocked, EndsInAnErrorThatNamesTheFile) {
   QuilloryFolder folder;
   folder.WriteIni(Ini({"[ExecuteBefore]", "a=" + Exit(19)}));
   HANDLE lock = CreateFileA((folder / "system.ini").c_str(), GENERIC_READ, 0, nullptr,
@@ -304,7 +317,9 @@ TEST(ConfigFileLocked, ReadsAsAMissingFile) {
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   ProgramEnd end = RunRow(folder);
   CloseHandle(lock);
-  ExpectLog(folder, end, {});
+  ExpectErrorEnd(folder, end, CannotOpenText(folder / "system.ini", ERROR_SHARING_VIOLATION) + ".",
+                 {});
+  EXPECT_EQ(folder.ErrorRecords().size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "win/CodePageText.h"
+
 std::optional<unsigned long long> LeftOutCount(std::string_view text, std::string_view& rest) {
   const size_t end = text.find("\r\n");
   if (end == std::string_view::npos) return std::nullopt;
@@ -299,6 +301,11 @@ bool SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DW
 
 std::string FileNotFoundBoxText() {
   return "Systemfehler.  Code: 2.\r\n" + SystemErrorText(2) + ".";
+}
+
+std::string CannotOpenText(const std::string& file, DWORD code) {
+  return "Datei \"" + file + "\" kann nicht ge" + AnsiText(L"\u00f6") + "ffnet werden. " +
+         SystemErrorText(code);
 }
 
 std::string TextOf(HWND window) {

@@ -179,6 +179,11 @@ class RunningQuillory {
 // the operating-system error of code 2.
 std::string FileNotFoundBoxText();
 
+// The error text for a file that is there but cannot be opened: its full
+// name and the system's reason for `code`, the umlaut in the ANSI code page.
+// The box shows it with a period after it.
+std::string CannotOpenText(const std::string& file, DWORD code);
+
 // Text of a window of another process through WM_GETTEXT, which the system
 // carries across processes (GetWindowText would not ask an edit control);
 // "<no answer>" when the window does not answer within its timeout, and

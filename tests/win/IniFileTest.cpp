@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "support/Platform.h"
+#include "support/Quillory.h"
 #include "support/TestSupport.h"
+#include "win/Exceptions.h"
 #include "win/IniFile.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -72,6 +75,79 @@ TEST(IniKeys, MissingFileGivesEmptyListsAndValues) {
   EXPECT_TRUE(ini.SectionKeys("Directories").empty());
   EXPECT_TRUE(ini.SectionKeys("ExecuteBefore").empty());
   EXPECT_EQ(ini.KeyValue("Configuration", "Parameters"), "");
+}
+
+TEST(IniKeys, FileInAMissingFolderGivesEmptyListsAndValues) {
+  ScratchFolder folder;
+  TIniFile ini(folder / "gone\\system.ini");
+  EXPECT_TRUE(ini.SectionKeys("ExecuteBefore").empty());
+  EXPECT_EQ(ini.KeyValue("Configuration", "Parameters"), "");
+}
+
+// The file held open by another handle, as another program holds it.
+OwnedHandle Hold(const std::string& file, DWORD access, DWORD sharing) {
+  OwnedHandle held(CreateFileA(file.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(held) << GetLastError();
+  return held;
+}
+
+// Both reads raise EFOpenError with `text`.
+void ExpectOpenError(const TIniFile& ini, const std::string& text) {
+  try {
+    ini.SectionKeys("ExecuteBefore");
+    ADD_FAILURE() << "SectionKeys read the file";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), text);
+  }
+  try {
+    ini.KeyValue("ExecuteBefore", "a");
+    ADD_FAILURE() << "KeyValue read the file";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), text);
+  }
+}
+
+constexpr char kOneCommand[] = "[ExecuteBefore]\r\na=cmd /c echo a\r\n";
+
+// Held without sharing, the service reads the file as missing; the reads
+// say why instead, and read it again once it is let go.
+TEST(IniUnreadable, HeldOpenWithoutSharingRaisesTheOpenErrorUntilLetGo) {
+  ScratchFolder folder;
+  const std::string file = folder / "system.ini";
+  WriteBytes(file, kOneCommand);
+  TIniFile ini(file);
+  {
+    const OwnedHandle held = Hold(file, GENERIC_READ, 0);
+    char raw[64] = "unread";
+    EXPECT_EQ(GetPrivateProfileStringA("ExecuteBefore", "a", "", raw, sizeof raw, file.c_str()), 0u)
+        << "the service read a file held without sharing: " << raw;
+    ExpectOpenError(ini, CannotOpenText(file, ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_EQ(ini.SectionKeys("ExecuteBefore"), std::vector<std::string>{"a"});
+  EXPECT_EQ(ini.KeyValue("ExecuteBefore", "a"), "cmd /c echo a");
+}
+
+// An editor or a command that has the file open and lets others read, write
+// and delete it keeps nobody from reading it, nor does one that is about to
+// rename or delete it.
+TEST(IniUnreadable, HeldOpenWithSharingIsRead) {
+  ScratchFolder folder;
+  const std::string file = folder / "system.ini";
+  WriteBytes(file, kOneCommand);
+  TIniFile ini(file);
+  constexpr DWORD kAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const OwnedHandle writer = Hold(file, GENERIC_READ | GENERIC_WRITE, kAll);
+  const OwnedHandle deleter = Hold(file, DELETE, kAll);
+  EXPECT_EQ(ini.SectionKeys("ExecuteBefore"), std::vector<std::string>{"a"});
+  EXPECT_EQ(ini.KeyValue("ExecuteBefore", "a"), "cmd /c echo a");
+}
+
+TEST(IniUnreadable, AFolderOfThatNameRaisesTheOpenError) {
+  ScratchFolder folder;
+  const std::string file = folder / "system.ini";
+  ASSERT_TRUE(CreateDirectoryA(file.c_str(), nullptr));
+  ExpectOpenError(TIniFile(file), CannotOpenText(file, ERROR_ACCESS_DENIED));
 }
 
 TEST(IniKeys, ChangeBetweenTwoReadsIsSeen) {

@@ -503,7 +503,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
 }
 
 // WH_CBT: the run's wait for its second command fails while the command
-// runs (see FailingMsgWait); the entries are recorded as RecordEvents does.
+// runs (see FailingMsgWait); the entries are recorded as RecordEvents does,
+// and the main form's handle, for a command that sends to it, in form.txt.
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     FailWaitOfSecondCommand(int code, WPARAM wParam, LPARAM lParam) {
   ReplaceImportsOnce();
@@ -511,6 +512,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
   if (!armed) {
     armed = true;
     failWaitOfSecondCommand = true;
+  }
+  if (code == HCBT_CREATEWND && HasClass(reinterpret_cast<HWND>(wParam), "TfrmBackup")) {
+    RecordForm(reinterpret_cast<HWND>(wParam));
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
