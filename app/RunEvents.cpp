@@ -21,14 +21,19 @@ void ReportRunFailed(std::string_view boxText, std::string_view recordFile,
       RunFailedEventText(boxText, recordFile, stillRunning.View(), runningProgram).View());
 }
 
+namespace {
+
+void ReportWarning(unsigned long eventId, const wchar_t* line, std::string_view text) noexcept {
+  const ShortAnsiText ansiLine(line);
+  WriteEventEntry(kEventSourceName, eventId, WarningEventText(ansiLine.View(), text).View());
+}
+
+}  // namespace
+
 void ReportErrorDuringRun(std::string_view boxText) noexcept {
-  const ShortAnsiText line(kErrorDuringRunLineText);
-  WriteEventEntry(kEventSourceName, QUILLORY_EVENT_ERROR_DURING_RUN,
-                  ErrorDuringRunEventText(line.View(), boxText).View());
+  ReportWarning(QUILLORY_EVENT_ERROR_DURING_RUN, kErrorDuringRunLineText, boxText);
 }
 
 void ReportOldLogsKept(std::string_view reason) noexcept {
-  const ShortAnsiText line(kOldLogsKeptLineText);
-  WriteEventEntry(kEventSourceName, QUILLORY_EVENT_OLD_LOGS_KEPT,
-                  OldLogsKeptEventText(line.View(), reason).View());
+  ReportWarning(QUILLORY_EVENT_OLD_LOGS_KEPT, kOldLogsKeptLineText, reason);
 }

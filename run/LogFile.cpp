@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "run/LogFileNames.h"
 #include "run/MakeFolderPath.h"
 #include "win/Exceptions.h"
 #include "win/OwnedHandle.h"
@@ -42,21 +43,9 @@ FixedPath LogsName(std::string_view programFolder, const SYSTEMTIME& time) noexc
   return name;
 }
 
-FixedPath LogName(std::string_view programFolder, const SYSTEMTIME& time) noexcept {
-  return LogsName(programFolder, time).Append(".log");
-}
-
-FixedPath RecordName(std::string_view programFolder, const SYSTEMTIME& time,
-                     unsigned number) noexcept {
-  FixedPath name = LogsName(programFolder, time);
-  if (number >= 2) name.Append("-").AppendDecimal(number);
-  return name.Append(".error.txt");
-}
-
 // What a save writes before its file is whole: the run's time stamp first, so
 // that it sorts with the logs, the process id, which no other running process
-// has, and an ending that neither *.log nor *.error.txt takes, also not
-// through the short 8.3 name, whose extension is then PAR.
+// has, and a partial ending.
 FixedPath PartialName(std::string_view programFolder, const SYSTEMTIME& time,
                       std::string_view ending) noexcept {
   return LogsName(programFolder, time)
@@ -130,7 +119,7 @@ constexpr unsigned kMostRecordsInASecond = 1000;
 FixedPath RenameRecord(OwnedHandle& file, const FixedPath& partial,
                        const std::string& programFolder, const SYSTEMTIME& time) noexcept {
   for (unsigned number = 1; number <= kMostRecordsInASecond; ++number) {
-    const FixedPath name = RecordName(programFolder, time, number);
+    const FixedPath name = ErrorRecordName(programFolder, time, number);
     if (name.Cut()) break;
     const DWORD code = RenameInto(file, partial, name, false);
     if (code == ERROR_SUCCESS) return name;
@@ -144,13 +133,15 @@ FixedPath RenameRecord(OwnedHandle& file, const FixedPath& partial,
 
 }  // namespace
 
-std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time) {
-  return std::string(LogName(programFolder, time).View());
+FixedPath LogFileName(std::string_view programFolder, const SYSTEMTIME& time) noexcept {
+  return LogsName(programFolder, time).Append(kLogEnding);
 }
 
-std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& time,
-                            unsigned number) {
-  return std::string(RecordName(programFolder, time, number).View());
+FixedPath ErrorRecordName(std::string_view programFolder, const SYSTEMTIME& time,
+                          unsigned number) noexcept {
+  FixedPath name = LogsName(programFolder, time);
+  if (number >= 2) name.Append("-").AppendDecimal(number);
+  return name.Append(kErrorRecordEnding);
 }
 
 std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
@@ -158,8 +149,8 @@ std::string SaveRunLog(const std::string& programFolder, const LogLines& lines,
   // A folder that cannot be made shows up as the create error below.
   MakeFolderPath(programFolder + "Logs");
   const SYSTEMTIME time = clock.LocalTime();
-  const FixedPath name = LogName(programFolder, time);
-  const FixedPath partial = PartialName(programFolder, time, ".log.partial");
+  const FixedPath name = LogFileName(programFolder, time);
+  const FixedPath partial = PartialName(programFolder, time, kLogPartialEnding);
   OwnedHandle file;
   if (!partial.Cut()) file = CreatePartialFile(partial);
   if (!file) {
@@ -187,7 +178,7 @@ FixedPath SaveErrorRecord(const std::string& programFolder, const LogLines& line
   logs.Append(programFolder).Append("Logs");
   if (logs.Cut()) return FixedPath();
   CreateDirectoryA(logs.CStr(), nullptr);
-  const FixedPath partial = PartialName(programFolder, time, ".error.partial");
+  const FixedPath partial = PartialName(programFolder, time, kErrorRecordPartialEnding);
   if (partial.Cut()) return FixedPath();
   OwnedHandle file = CreatePartialFile(partial);
   if (!file) return FixedPath();

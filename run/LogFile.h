@@ -9,14 +9,16 @@
 #include "run/LogLines.h"
 #include "win/FixedPath.h"
 
-// programFolder + "Logs\" + yymmddhhnnss + ".log" for the given local time.
-std::string LogFileName(const std::string& programFolder, const SYSTEMTIME& time);
+// programFolder + "Logs\" + yymmddhhnnss + ".log" for the given local time,
+// in a buffer of its own.
+FixedPath LogFileName(std::string_view programFolder, const SYSTEMTIME& time) noexcept;
 
 // programFolder + "Logs\" + yymmddhhnnss + ".error.txt" for the given local
 // time, and yymmddhhnnss-N.error.txt for the Nth record of that second from
-// 2 on: an ending that no pattern for the logs of complete runs takes.
-std::string ErrorRecordName(const std::string& programFolder, const SYSTEMTIME& time,
-                            unsigned number);
+// 2 on: an ending that no pattern for the logs of complete runs takes. In a
+// buffer of its own: the record is named when the heap may have no room.
+FixedPath ErrorRecordName(std::string_view programFolder, const SYSTEMTIME& time,
+                          unsigned number) noexcept;
 
 // Saves the lines as the run's log file in programFolder + "Logs", named by
 // the clock's local time: written piece by piece as the lines hold it, with

@@ -21,18 +21,18 @@ bool Take(std::string_view& text, std::string_view prefix) noexcept {
 bool IsProgramLogFileName(std::string_view name) noexcept {
   if (LeadingDigits(name) != kTimeStampDigits) return false;
   std::string_view rest = name.substr(kTimeStampDigits);
-  if (rest == ".log" || rest == ".error.txt") return true;
+  if (rest == kLogEnding || rest == kErrorRecordEnding) return true;
   if (Take(rest, "-")) {
     // The second record of a second is -2; ErrorRecordName writes no -1.
     const std::string_view number = rest.substr(0, LeadingDigits(rest));
     if (number.empty() || number[0] == '0' || number == "1") return false;
-    return rest.substr(number.size()) == ".error.txt";
+    return rest.substr(number.size()) == kErrorRecordEnding;
   }
   if (Take(rest, ".")) {
     const size_t pidDigits = LeadingDigits(rest);
     if (pidDigits == 0) return false;
     rest.remove_prefix(pidDigits);
-    return rest == ".log.partial" || rest == ".error.partial";
+    return rest == kLogPartialEnding || rest == kErrorRecordPartialEnding;
   }
   return false;
 }

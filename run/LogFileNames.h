@@ -7,6 +7,16 @@
 // Logs: yymmddhhnnss.
 inline constexpr size_t kTimeStampDigits = 12;
 
+// The endings of those files: a complete run's log, an error end's record
+// (after -N from the second record of a second on), and what a save of
+// either writes before the file is whole (after .<pid>), which neither
+// *.log nor *.error.txt takes, also not through the short 8.3 name, whose
+// extension is then PAR.
+inline constexpr std::string_view kLogEnding = ".log";
+inline constexpr std::string_view kErrorRecordEnding = ".error.txt";
+inline constexpr std::string_view kLogPartialEnding = ".log.partial";
+inline constexpr std::string_view kErrorRecordPartialEnding = ".error.partial";
+
 // Whether `name`, a name in Logs without its folder, is one of the
 // program's own files there: yymmddhhnnss.log, yymmddhhnnss.error.txt,
 // yymmddhhnnss-N.error.txt (N from 2, no leading zero), or a save's

@@ -113,33 +113,26 @@ class RunFailedEventText final : public EventEntryText {
   }
 };
 
-// The event log entry of an error that does not end the run, which goes on:
-// this line, then the error box's text. The line holds umlauts, so it is
-// wide text here, for the entry in the ANSI code page of the box's text
-// (`line`).
-inline constexpr wchar_t kErrorDuringRunLineText[] =
-    L"Fehler w\u00e4hrend der Sicherung, die Sicherung l\u00e4uft weiter:";
-class ErrorDuringRunEventText final : public EventEntryText {
+// A warning entry: its line in the ANSI code page (`line`), then what it is
+// about. The lines hold umlauts, so they are wide text here.
+class WarningEventText final : public EventEntryText {
  public:
-  ErrorDuringRunEventText(std::string_view line, std::string_view boxText) noexcept {
+  WarningEventText(std::string_view line, std::string_view text) noexcept {
     Put(line);
     Put("\r\n");
-    Put(boxText);
+    Put(text);
   }
 };
 
-// The warning entry of a complete run whose old logs stay, wholly or in
-// part: this line, then the reason. Wide for its umlaut, as above.
+// The line of the warning entry of an error that does not end the run, which
+// goes on; the error box's text follows it.
+inline constexpr wchar_t kErrorDuringRunLineText[] =
+    L"Fehler w\u00e4hrend der Sicherung, die Sicherung l\u00e4uft weiter:";
+
+// The line of the warning entry of a complete run whose old logs stay,
+// wholly or in part; the reason follows it.
 inline constexpr wchar_t kOldLogsKeptLineText[] =
     L"Alte Protokolle wurden nicht gel\u00f6scht, die Sicherung selbst ist abgeschlossen:";
-class OldLogsKeptEventText final : public EventEntryText {
- public:
-  OldLogsKeptEventText(std::string_view line, std::string_view reason) noexcept {
-    Put(line);
-    Put("\r\n");
-    Put(reason);
-  }
-};
 
 // The reasons of that entry: a value of KeepLogs that is no number of the
 // range, so that nothing was deleted; the first file that could not be

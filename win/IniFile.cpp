@@ -12,12 +12,12 @@ void TIniFile::CheckReadable() const {
   // Opened as a reader opens it, letting others read, write and delete it:
   // an editor or a command that has it open and shares it is no error. The
   // reading itself stays with the service and its rules.
-  const HANDLE opened = CreateFileA(fileName_.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const OwnedHandle file(CreateFileA(fileName_.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file) return;
   const DWORD code = GetLastError();
-  const OwnedHandle file(opened);
-  if (file || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return;
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return;
   // The file-open error of the framework's file streams, not an EOSError:
   // its text names the file, which an admin must find, before the system's
   // reason, which carries what the code would say.

@@ -60,7 +60,7 @@ TEST(LogFileName, TwelveDigitsOfLocalTime) {
       {Time(2101, 11, 30, 12, 30, 45), "011130123045"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LogFileName("C:\\Prog\\", c.time),
+    EXPECT_EQ(LogFileName("C:\\Prog\\", c.time).View(),
               std::string("C:\\Prog\\Logs\\") + c.stamp + ".log");
   }
 }
@@ -152,14 +152,14 @@ TEST(SaveRunLog, NameComesFromTheSystemsLocalTime) {
   ASSERT_EQ(names.size(), 1u);
   std::string name = program.folder + "Logs\\" + names[0];
   // Within one century the names sort as the times do.
-  EXPECT_GE(name, LogFileName(program.folder, before));
-  EXPECT_LE(name, LogFileName(program.folder, after));
+  EXPECT_GE(name, LogFileName(program.folder, before).View());
+  EXPECT_LE(name, LogFileName(program.folder, after).View());
 }
 
 // `code`: the system's error code, whose text the message carries.
 void ExpectCreateError(const std::string& programFolder, DWORD code) {
   const std::string text = SystemErrorText(code);
-  std::string name = LogFileName(programFolder, kSomeTime);
+  std::string name(LogFileName(programFolder, kSomeTime).View());
   auto save = [&] {
     try {
       SaveRunLog(programFolder, Lines({"x"}), FixedClock(kSomeTime));
@@ -192,13 +192,16 @@ TEST(SaveRunLog, RefusedRenameGivesTheSaveErrorAndKeepsTheWholeLogUnderItsPartia
     // Makes the log's name refuse the log; returns what undoes it.
     std::function<std::function<void()>(const std::string& name)> refuse;
     DWORD code;
+    // What stands under the name afterwards: the folder, or the held file
+    // with its bytes.
+    bool folderStays;
   } cases[] = {
       {"a folder of the name",
        [](const std::string& name) {
          EXPECT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
          return [] {};
        },
-       ERROR_ACCESS_DENIED},
+       ERROR_ACCESS_DENIED, true},
       {"a file of the name open elsewhere without sharing",
        [](const std::string& name) {
          WriteBytes(name, "kept");
@@ -207,15 +210,14 @@ TEST(SaveRunLog, RefusedRenameGivesTheSaveErrorAndKeepsTheWholeLogUnderItsPartia
          EXPECT_NE(held, INVALID_HANDLE_VALUE);
          return [held] { CloseHandle(held); };
        },
-       ERROR_ACCESS_DENIED},
+       ERROR_ACCESS_DENIED, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramFolderStandIn program;
     const std::string logs = program.folder + "Logs\\";
     ASSERT_TRUE(CreateDirectoryA(logs.c_str(), nullptr));
-    const std::string name = LogFileName(program.folder, kSomeTime);
-    const bool folder = IsFolder(name);
+    const std::string name(LogFileName(program.folder, kSomeTime).View());
     const std::function<void()> undo = c.refuse(name);
     try {
       SaveRunLog(program.folder, Lines({"eins", "zwei"}), FixedClock(kSomeTime));
@@ -226,9 +228,10 @@ TEST(SaveRunLog, RefusedRenameGivesTheSaveErrorAndKeepsTheWholeLogUnderItsPartia
     }
     undo();
     EXPECT_EQ(ReadBytes(logs + PartialName("260307090504", ".log.partial")), "eins\r\nzwei\r\n");
-    if (folder || IsFolder(name)) {
+    if (c.folderStays) {
       EXPECT_TRUE(IsFolder(name));
     } else {
+      EXPECT_FALSE(IsFolder(name));
       EXPECT_EQ(ReadBytes(name), "kept");
     }
   }
@@ -293,7 +296,8 @@ TEST(ErrorRecordName, TheFirstOfASecondPlainTheOthersNumbered) {
       {3, "C:\\Prog\\Logs\\260307090504-3.error.txt"},
       {12, "C:\\Prog\\Logs\\260307090504-12.error.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorRecordName("C:\\Prog\\", kSomeTime, c.number), c.name);
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorRecordName("C:\\Prog\\", kSomeTime, c.number).View(), c.name);
 }
 
 // A record never takes the place of another, made in the same second by
