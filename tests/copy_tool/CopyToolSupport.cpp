@@ -8,7 +8,7 @@
 #include "support/TestSupport.h"
 #include "win/CodePageText.h"
 #include "win/OwnedHandle.h"
-#include "win/UniqueResource.h"
+#include "support/OwnedModule.h"
 
 namespace {
 
@@ -62,14 +62,6 @@ std::string MissingRobocopyLine() {
 }
 
 namespace {
-
-struct ModuleTraits {
-  using Type = HMODULE;
-  static bool Valid(HMODULE module) noexcept { return module != nullptr; }
-  static void Close(HMODULE module) noexcept { FreeLibrary(module); }
-};
-
-using OwnedModule = UniqueResource<ModuleTraits>;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));

@@ -13,17 +13,9 @@
 
 #include "support/TestSupport.h"
 #include "events/EventSource.h"
-#include "win/UniqueResource.h"
+#include "support/OwnedModule.h"
 
 namespace {
-
-struct LibraryTraits {
-  using Type = HMODULE;
-  static bool Valid(HMODULE module) noexcept { return module != nullptr; }
-  static void Close(HMODULE module) noexcept { FreeLibrary(module); }
-};
-
-using Library = UniqueResource<LibraryTraits>;
 
 constexpr char kMessageFile[] = "QuilloryMessages.dll";
 
@@ -62,7 +54,7 @@ std::vector<unsigned long> TableIds(HMODULE module) {
 class EventMessages : public testing::TestWithParam<const char*> {};
 
 TEST_P(EventMessages, ShowTheEntrysTextForEachFullId) {
-  const Library file(
+  const OwnedModule file(
       LoadLibraryExA((BinFolder() + GetParam()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(file) << GetParam() << ": error " << GetLastError();
   EXPECT_NE(NeutralMessageTable(file.Get()), nullptr)
@@ -89,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(EveryMessageFile, EventMessages,
 // it runs), holds the IDs of the programs' tables, no more and no fewer, and
 // gives the same text for each.
 TEST(MessageFile, GivesTheProgramsTextForEveryIdOfTheirTables) {
-  const Library messages(LoadLibraryA((BinFolder() + kMessageFile).c_str()));
+  const OwnedModule messages(LoadLibraryA((BinFolder() + kMessageFile).c_str()));
   ASSERT_TRUE(messages) << kMessageFile << ": error " << GetLastError();
   const std::vector<unsigned long> ids = TableIds(messages.Get());
   ASSERT_FALSE(ids.empty());
   const char insert[] = "Quillory: Sicherung beendet, Protokoll C:\\Backup\\Logs\\240102030405.log";
   for (const char* program : {"Quillory.exe", "copy_tool.exe"}) {
     SCOPED_TRACE(program);
-    const Library file(
+    const OwnedModule file(
         LoadLibraryExA((BinFolder() + program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_TRUE(file) << "error " << GetLastError();
     EXPECT_EQ(TableIds(file.Get()), ids);

@@ -56,6 +56,16 @@ std::string EndReport(const QuilloryFolder& folder) {
   return ended.size() == 1 ? ReadBytes(folder / ended[0]) : "";
 }
 
+// Gives send_to_program its go and waits until it has found the program's
+// windows and every send of it has returned.
+void GoAndWaitForTheSends(const QuilloryFolder& folder) {
+  WriteBytes(folder / "go", "");
+  ASSERT_TRUE(WaitUntil([&] { return FileNames(folder / "sending-*").size() == 1; }, 30000))
+      << "the command found no window to send to";
+  ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
+      << "the command's sends were not answered";
+}
+
 // N of that report.
 unsigned long long Written(const std::string& report) {
   const size_t at = report.find("written=");
@@ -108,11 +118,7 @@ TEST(CommandLeftRunning, NobodyThereWhatItSendsIsAnsweredAndNothingEndsTwice) {
   ASSERT_TRUE(WaitUntil([&] { return !Events(folder).empty(); }, kRunWait)) << "no entry";
   EXPECT_FALSE(program.WaitForExit(1000)) << "ended while the command ran";
 
-  WriteBytes(folder / "go", "");
-  ASSERT_TRUE(WaitUntil([&] { return FileNames(folder / "sending-*").size() == 1; }, 30000))
-      << "the command found no window to send to";
-  ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
-      << "the command's sends were not answered";
+  ASSERT_NO_FATAL_FAILURE(GoAndWaitForTheSends(folder));
   // Four to the main window, two to the taskbar entry, then the setting to
   // both at least.
   const std::string report = EndReport(folder);
@@ -151,11 +157,7 @@ TEST(CommandLeftRunning, NobodyThereAtTheNewHandlersEndWhatItSendsIsAnswered) {
       << "no error entry";
   EXPECT_FALSE(program.WaitForExit(1000)) << "ended while the command ran";
 
-  WriteBytes(folder / "go", "");
-  ASSERT_TRUE(WaitUntil([&] { return FileNames(folder / "sending-*").size() == 1; }, 30000))
-      << "the command found no window to send to";
-  ASSERT_TRUE(WaitUntil([&] { return !EndReport(folder).empty(); }, 30000))
-      << "the command's sends were not answered";
+  ASSERT_NO_FATAL_FAILURE(GoAndWaitForTheSends(folder));
   // Seconds: nothing is left to wait for.
   ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, 20000, 1));
   EXPECT_TRUE(folder.LogFiles().empty());

@@ -21,6 +21,20 @@
 
 namespace {
 
+// Presses Config in the window that stays after an error end, whose click a
+// hook makes an allocation fail at, and waits for the box of that failure;
+// a null window when none came.
+RunningQuillory::Box PressConfigForTheMemoryBox(const RunningQuillory& program, HWND form) {
+  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
+  EXPECT_NE(config, nullptr);
+  PostMessageA(config, BM_CLICK, 0, 0);
+  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
+  EXPECT_NE(memory.window, nullptr)
+      << "no box for the failed allocation; the program "
+      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  return memory;
+}
+
 TEST(OutOfMemory, EndsWithTheBoxThenTheWindowWhichMovesAndClosesWithExitCodeZero) {
   QuilloryFolder folder;
   folder.WriteIni(Ini({"[ExecuteBefore]", "a=" + FixtureCommand("write_bulk", "1000000000 100"),
@@ -94,13 +108,8 @@ TEST(OutOfMemory, InAWindowProcedureShowsItsBoxFromTheLoopAndTheProgramGoesOn) {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kWindowWait));
 
-  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
-  ASSERT_NE(config, nullptr);
-  PostMessageA(config, BM_CLICK, 0, 0);
-  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
-  ASSERT_NE(memory.window, nullptr)
-      << "no box for the failed allocation; the program "
-      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  RunningQuillory::Box memory = PressConfigForTheMemoryBox(program, form);
+  ASSERT_NE(memory.window, nullptr);
   EXPECT_EQ(memory.text, "Zu wenig Arbeitsspeicher.");
   EXPECT_EQ(GetWindow(memory.window, GW_OWNER), program.TaskbarEntry());
   RunningQuillory::Dismiss(memory);
@@ -230,13 +239,8 @@ TEST(OutOfMemory, AfterAnErrorEndLeavesNoSecondRecordNorEntryAndKeepsTheExitCode
   // A press of Config starves the program (the hook), and no memory could
   // be held again after the error end: its allocation finds nothing to give
   // back, and the program ends from it after the box.
-  HWND config = FindWindowExA(ChildrenOf(form)[0], nullptr, "Button", nullptr);
-  ASSERT_NE(config, nullptr);
-  PostMessageA(config, BM_CLICK, 0, 0);
-  RunningQuillory::Box memory = program.WaitForErrorBox(20000);
-  ASSERT_NE(memory.window, nullptr)
-      << "no box for the failed allocation; the program "
-      << (program.Running() ? "runs" : "ended with " + std::to_string(program.ExitCode()));
+  RunningQuillory::Box memory = PressConfigForTheMemoryBox(program, form);
+  ASSERT_NE(memory.window, nullptr);
   EXPECT_EQ(memory.text, kOutOfMemoryBox);
   RunningQuillory::Dismiss(memory);
   ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(program, kWindowWait, 0));

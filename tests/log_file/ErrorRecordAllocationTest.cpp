@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "FixedClock.h"
 #include "SavedRecord.h"
 #include "support/TestSupport.h"
 
@@ -14,18 +15,6 @@ namespace {
 
 bool counting = false;
 int allocations = 0;
-
-class FixedClock final : public Clock {
- public:
-  SYSTEMTIME LocalTime() const override {
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 3;
-    time.wDay = 7;
-    time.wHour = 9;
-    return time;
-  }
-};
 
 }  // namespace
 
@@ -57,12 +46,13 @@ TEST(SaveErrorRecord, TakesNothingFromTheHeap) {
   ScratchFolder other;
   const std::string logsAFile = other.Path() + "\\";
   WriteBytes(logsAFile + "Logs", "");
+  const FixedClock clock(Time(2026, 3, 7, 9));
 
   counting = true;
   allocations = 0;
-  const FixedPath first = SaveErrorRecord(folder, lines, FixedClock(), box);
-  const FixedPath second = SaveErrorRecord(folder, lines, FixedClock(), box);
-  const FixedPath none = SaveErrorRecord(logsAFile, lines, FixedClock(), box);
+  const FixedPath first = SaveErrorRecord(folder, lines, clock, box);
+  const FixedPath second = SaveErrorRecord(folder, lines, clock, box);
+  const FixedPath none = SaveErrorRecord(logsAFile, lines, clock, box);
   counting = false;
 
   EXPECT_EQ(allocations, 0);

@@ -3,24 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "FixedClock.h"
 #include "SavedRecord.h"
 #include "run/LogFile.h"
 #include "support/TestSupport.h"
 #include "win/Exceptions.h"
 
 namespace {
-
-class FixedClock final : public Clock {
- public:
-  SYSTEMTIME LocalTime() const override {
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 12;
-    time.wDay = 21;
-    time.wHour = 10;
-    return time;
-  }
-};
 
 // The drive that scripts/test.sh maps to a small tmpfs when it runs as root,
 // such as "Q:"; empty when there is none.
@@ -90,9 +79,10 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFitUnderThePartialNam
     WriteBytes(folder + "filler", std::string(static_cast<size_t>(free - leave), 'f'));
     ASSERT_EQ(FreeBytes(root), leave);
 
+    const FixedClock clock(Time(2026, 12, 21, 10));
     size_t handles = OpenHandleCount();
     try {
-      SaveRunLog(folder, log, FixedClock());
+      SaveRunLog(folder, log, clock);
       ADD_FAILURE() << "no EWriteError";
     } catch (const EWriteError& error) {
       EXPECT_EQ(error.Message(), "Stream-Schreibfehler");
@@ -115,7 +105,7 @@ TEST(SaveRunLogFullDisk, StopsWithTheWriteErrorAndKeepsWhatFitUnderThePartialNam
     // the page that its first write took is free again too.
     ASSERT_TRUE(DeleteFileA(name.c_str()));
     ASSERT_EQ(FreeBytes(root), leave);
-    EXPECT_EQ(SavedRecord(folder, record, FixedClock(), "Stream-Schreibfehler."), "");
+    EXPECT_EQ(SavedRecord(folder, record, clock, "Stream-Schreibfehler."), "");
     EXPECT_EQ(OpenHandleCount(), handles);
     EXPECT_EQ(FileNames(folder + "Logs\\*"), std::vector<std::string>{});
     EXPECT_EQ(FreeBytes(root), leave);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedClock.h"
 #include "SavedRecord.h"
 #include "run/LogFile.h"
 #include "support/LogLinesVector.h"
@@ -12,27 +13,6 @@
 #include "win/Exceptions.h"
 
 namespace {
-
-class FixedClock final : public Clock {
- public:
-  explicit FixedClock(SYSTEMTIME time) : time_(time) {}
-  SYSTEMTIME LocalTime() const override { return time_; }
-
- private:
-  SYSTEMTIME time_;
-};
-
-SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-  SYSTEMTIME time{};
-  time.wYear = year;
-  time.wMonth = month;
-  time.wDay = day;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  time.wMilliseconds = 999;
-  return time;
-}
 
 LogLines Lines(const std::vector<std::string>& lines) {
   LogLines log;
