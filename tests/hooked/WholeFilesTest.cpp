@@ -3,12 +3,14 @@
 // outside during the save leaves no file under the log's name.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HookedRun.h"
 #include "fixtures/BulkLines.h"
 #include "run/LogLines.h"
+#include "support/InvisibleStation.h"
 
 namespace {
 
@@ -16,9 +18,23 @@ constexpr unsigned long long kMiB = 1024 * 1024;
 
 // Ended from outside while the program saves its log, as Task Scheduler's
 // time limit, taskkill /F or a power cut end it, after a command printed
-// hundreds of MiB: no .log of any size, so that a morning's check for the
-// night's log never takes a cut one for a whole night, and no ID 1.
-TEST(EndedFromOutside, WhileTheLogIsSavedLeavesNoLogAndNoCompletedEntry) {
+// hundreds of MiB, on the desktop and where nobody sees it (a task run
+// whether the user is signed in or not): no .log of any size, so that a
+// morning's check for the night's log never takes a cut one for a whole
+// night, and no ID 1.
+class EndedFromOutside : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) station_ = std::make_unique<InvisibleStation>();
+    if (!HooksReach(Desktop())) GTEST_SKIP() << "needs a hook in the program's station";
+  }
+  std::string Desktop() const { return station_ ? station_->Desktop() : std::string(); }
+
+ private:
+  std::unique_ptr<InvisibleStation> station_;
+};
+
+TEST_P(EndedFromOutside, WhileTheLogIsSavedLeavesNoLogAndNoCompletedEntry) {
   QuilloryFolder folder;
   folder.WriteIni(Ini({"[ExecuteBefore]",
                        "a=" + FixtureCommand("write_bulk", std::to_string(300 * kMiB) + " 100")}));
@@ -26,7 +42,7 @@ TEST(EndedFromOutside, WhileTheLogIsSavedLeavesNoLogAndNoCompletedEntry) {
   // A hook holds the save in its second write, whatever name it writes
   // under, and the end comes then: a save of 300 MiB lasts a tenth of a
   // second here, too short to be hit from outside every time.
-  RunningQuillory program(folder, Options("StallSecondWriteInLogs", ""));
+  RunningQuillory program(folder, Options("StallSecondWriteInLogs", Desktop()));
   ASSERT_TRUE(
       WaitUntil([&] { return IsFile(folder / "stalled.txt") || !program.Running(); }, kRunWait));
   ASSERT_TRUE(program.Running()) << "the run ended without being held in its save";
@@ -50,6 +66,11 @@ TEST(EndedFromOutside, WhileTheLogIsSavedLeavesNoLogAndNoCompletedEntry) {
   EXPECT_EQ(lines.Next(), LogLines::kBlockBytes / 100);
   EXPECT_EQ(Events(folder), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Where, EndedFromOutside, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "NobodyThere" : "Desktop";
+                         });
 
 // The program's flushes and changes of a file by its handle, as the hook
 // RecordEvents writes them: "FlushFileBuffers <path>", "SetFileInformationByHandle
