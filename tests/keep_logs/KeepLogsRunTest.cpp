@@ -246,6 +246,33 @@ INSTANTIATE_TEST_SUITE_P(Held, KeepLogsHeld, testing::Values(Held::ReadOnly, Hel
                            return std::string(param.param == Held::ReadOnly ? "ReadOnly" : "Open");
                          });
 
+// Another run of the folder still saves its log: a temporary file of a
+// process that runs (the test's), held as the save holds it. The run with
+// KeepLogs=1 leaves it, with no warning, and deletes the old log.
+TEST(KeepLogs, LeavesTheSaveOfAnotherRunThatGoesOn) {
+  QuilloryFolder folder;
+  const std::string logs = LogsOf(folder);
+  CreateDirectoryA(logs.c_str(), nullptr);
+  const std::string saving =
+      "220101000000." + std::to_string(GetCurrentProcessId()) + ".log.partial";
+  WriteNamed(logs, {"210101000000.log", saving});
+  const OwnedHandle save(CreateFileA((logs + "\\" + saving).c_str(), GENERIC_WRITE | DELETE, 0,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(save);
+  WriteCompleteIni(folder, "KeepLogs=1");
+  const std::map<std::string, std::string> before = Contents(logs);
+  const ProgramEnd end = RunOnTheDesktop(folder);
+  EXPECT_EQ(end.exitCode, 0u);
+  EXPECT_TRUE(end.errorBoxes.empty());
+  const std::map<std::string, std::string> after = Contents(logs);
+  const std::string own = NewName(before, after);
+  ASSERT_FALSE(own.empty());
+  const std::map<std::string, std::string> expected = {{saving, before.at(saving)},
+                                                       {own, kTwoLines}};
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(Events(folder), CompletedEntry(logs + "\\" + own));
+}
+
 // The night that failed keeps all the evidence: nothing is deleted, the
 // record is added.
 TEST(KeepLogs, ErrorEndDeletesNothing) {
