@@ -1,6 +1,7 @@
 #include "app/frmBackup.h"
 
 #include <string>
+#include <utility>
 
 #include "config/Configuration.h"
 #include "app/HeldMemory.h"
@@ -49,15 +50,21 @@ void TfrmBackup::FormShow() {
   // minimized entry is restored while that error's box is open.
   if (run_ != RunState::NotBegun) return;
   run_ = RunState::Running;
-  const CompletedRun done = BackupRun(
+  CompletedRun done = BackupRun(
       RunContext{ProgramFolder, *ConfigIni, lines_, Host(), clock_, weekdays_, leftRunning_});
-  run_ = RunState::Completed;
+  savedLog_ = std::move(done.logFile);
+  run_ = RunState::LogSaved;
   // The run's last step, once its end is settled: nothing that happens to
   // the old logs makes the complete run an error end.
-  const std::string oldLogsKept = KeepLogsAfterRun(ProgramFolder, done.logFile, done.keepLogs);
-  if (!oldLogsKept.empty()) ReportOldLogsKept(oldLogsKept);
-  ReportRunCompleted(done.logFile);
+  ReportCompletion(KeepLogsAfterRun(ProgramFolder, savedLog_, done.keepLogs));
   Close();
+}
+
+void TfrmBackup::ReportCompletion(std::string_view oldLogsKept) noexcept {
+  if (run_ != RunState::LogSaved) return;
+  run_ = RunState::Completed;
+  if (!oldLogsKept.empty()) ReportOldLogsKept(oldLogsKept);
+  ReportRunCompleted(savedLog_);
 }
 
 void TfrmBackup::RecordErrorEnd(std::string_view boxText) noexcept {
@@ -97,6 +104,10 @@ void TfrmBackup::ErrorReported() noexcept {
 }
 
 void TfrmBackup::ReportOutOfMemory() noexcept {
+  // Failed while the old logs were deleted: the run is complete all the
+  // same, and the program's end must not take its entry. As KeepLogsAfterRun
+  // tells a failed allocation, with the entries needing no heap.
+  ReportCompletion(kOutOfMemoryText);
   if (!RunHasEnded()) {
     Host().HandleErrorEnd(kOutOfMemoryText);
   } else {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/HeldMemory.h"
 #include "run/ChildLeftRunning.h"
 #include "run/Clock.h"
@@ -48,12 +51,20 @@ class TfrmBackup final : public TForm, private OutOfMemoryEnd {
   // waited for or let go.
   void SettleTheCommandLeftRunning() noexcept;
 
-  // Where the run is: decided by FormShow and RecordErrorEnd alone, once
-  // each step, and read by every other report.
-  enum class RunState { NotBegun, Running, Completed, EndedInError };
-  // Completed or ended in an error: what the end reported stands.
+  // The completion entry of a run whose log is saved (LogSaved), once,
+  // after the warning of old logs kept (`oldLogsKept`, none when empty):
+  // from FormShow, and from the end of an allocation that nothing can
+  // answer while the old logs are deleted.
+  void ReportCompletion(std::string_view oldLogsKept) noexcept;
+
+  // Where the run is: decided by FormShow, ReportCompletion and
+  // RecordErrorEnd alone, once each step, and read by every other report.
+  // LogSaved: complete, its log saved and its completion entry still owed.
+  enum class RunState { NotBegun, Running, LogSaved, Completed, EndedInError };
+  // Complete or ended in an error: what the end reported stands, or will.
   bool RunHasEnded() const noexcept {
-    return run_ == RunState::Completed || run_ == RunState::EndedInError;
+    return run_ == RunState::LogSaved || run_ == RunState::Completed ||
+           run_ == RunState::EndedInError;
   }
 
   const WeekdayNames& weekdays_;
@@ -63,6 +74,8 @@ class TfrmBackup final : public TForm, private OutOfMemoryEnd {
   // quadratically.
   LogLines lines_;
   RunState run_ = RunState::NotBegun;
+  // The full name of the log that a complete run saved, for its entry.
+  std::string savedLog_;
   // The command that runs now, which an error end may leave running.
   ChildLeftRunning leftRunning_;
   // Last, so that every member it reports with is made before and goes

@@ -12,12 +12,53 @@
 #include "win/CodePageText.h"
 #include "win/Exceptions.h"
 #include "win/FolderFileNames.h"
+#include "win/OwnedHandle.h"
 #include "win/Texts.h"
 
 namespace {
 
 bool IsBlank(char c) noexcept {
   return c == ' ' || c == '\t';
+}
+
+// The process id in the name of a save's temporary file, one that
+// IsProgramLogFileName takes: yymmddhhnnss.<pid>.log.partial or
+// .error.partial, the only of its names with digits after the time stamp's
+// '.'. Nothing for the program's other names and for digits that no process
+// id can have.
+std::optional<DWORD> PartialFileProcess(std::string_view name) noexcept {
+  if (name.size() <= kTimeStampDigits || name[kTimeStampDigits] != '.') return std::nullopt;
+  const std::string_view digits = name.substr(kTimeStampDigits + 1);
+  unsigned long long id = 0;
+  size_t count = 0;
+  for (; count < digits.size() && digits[count] >= '0' && digits[count] <= '9'; ++count) {
+    id = id * 10 + static_cast<unsigned>(digits[count] - '0');
+    if (id > MAXDWORD) return std::nullopt;
+  }
+  if (count == 0) return std::nullopt;
+  return static_cast<DWORD>(id);
+}
+
+// Whether the process of this id runs. Windows (and Wine) look a process id
+// up without its low bits, so the process opened must have this very id. One
+// of another user that this one may not open (the scheduled task's account)
+// is there, and taken as running.
+bool ProcessRuns(DWORD id) noexcept {
+  const OwnedHandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  return GetProcessId(process.Get()) == id && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+// A save's temporary file of a process that still runs: another run of this
+// folder saves its log or its error file there now, or is between the
+// file's close and its rename by name. A process that ended long ago and
+// whose id a new one took keeps its leftover one night longer, which does
+// no harm. The run's own id has no such file here (its save is done) and is
+// taken by the same rule.
+bool SaveInProgress(std::string_view name) noexcept {
+  const std::optional<DWORD> process = PartialFileProcess(name);
+  return process && ProcessRuns(*process);
 }
 
 }  // namespace
@@ -44,9 +85,13 @@ std::string KeepNewestLogs(const std::string& programFolder, std::string_view ow
   } catch (const EOSError& error) {
     return FolderNotListedText(programFolder + "Logs", SysErrorMessage(error.ErrorCode()));
   }
+  // Another run's save in progress is neither deleted nor counted among the
+  // kept: it becomes that run's file, which its own KeepLogs counts, and
+  // counted here it would take the place of a whole file, which would go.
   names.erase(std::remove_if(names.begin(), names.end(),
                              [ownLog](const std::string& name) {
-                               return name == ownLog || !IsProgramLogFileName(name);
+                               return name == ownLog || !IsProgramLogFileName(name) ||
+                                      SaveInProgress(name);
                              }),
               names.end());
   // The run's own log is one of the files kept.

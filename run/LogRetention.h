@@ -17,10 +17,12 @@ std::optional<unsigned> KeepLogsCount(std::string_view value) noexcept;
 // (IsProgramLogFileName) beyond the newest `keep` (at least 1), of which
 // `ownLog`, the name of the run's log without its folder, is one, and never
 // deleted. Newest by the time stamp the name begins with, then by the whole
-// name. Folders and files of other names are never touched. A file that
-// cannot be deleted stays and the others still go. Returns the reason for a
-// warning: the first file that stayed, or the folder that could not be
-// listed, with the system's text; empty when all went.
+// name. Folders and files of other names are never touched, nor a save's
+// temporary file of a process that still runs (another run's save in
+// progress), which is not counted either. A file that cannot be deleted
+// stays and the others still go. Returns the reason for a warning: the first
+// file that stayed, or the folder that could not be listed, with the
+// system's text; empty when all went.
 std::string KeepNewestLogs(const std::string& programFolder, std::string_view ownLog,
                            unsigned keep);
 

@@ -1,16 +1,20 @@
 // KeepLogs through the real program: what a complete run leaves in Logs,
 // what an error end leaves, the warning entry (ID 6) for a value that is no
-// number and for a file that stays, each with ID 1 and exit code 0. A hook
-// records the entries (events.txt), since Wine keeps no event log.
+// number, for a file that stays and for memory that runs out, each with ID 1
+// and exit code 0. A hook records the entries (events.txt), since Wine keeps
+// no event log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FolderContents.h"
+#include "hooked/HookState.h"
 #include "hooked/HookedRun.h"
 #include "support/InvisibleStation.h"
 #include "support/Platform.h"
@@ -245,6 +249,114 @@ INSTANTIATE_TEST_SUITE_P(Held, KeepLogsHeld, testing::Values(Held::ReadOnly, Hel
                          [](const testing::TestParamInfo<Held>& param) {
                            return std::string(param.param == Held::ReadOnly ? "ReadOnly" : "Open");
                          });
+
+// Another run of the folder still saves its log: a temporary file of a
+// process that runs (the test's), held as the save holds it. The run with
+// KeepLogs=1 leaves it, with no warning, and deletes the old log.
+TEST(KeepLogs, LeavesTheSaveOfAnotherRunThatGoesOn) {
+  QuilloryFolder folder;
+  const std::string logs = LogsOf(folder);
+  CreateDirectoryA(logs.c_str(), nullptr);
+  const std::string saving =
+      "220101000000." + std::to_string(GetCurrentProcessId()) + ".log.partial";
+  WriteNamed(logs, {"210101000000.log", saving});
+  const OwnedHandle save(CreateFileA((logs + "\\" + saving).c_str(), GENERIC_WRITE | DELETE, 0,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(save);
+  WriteCompleteIni(folder, "KeepLogs=1");
+  const std::map<std::string, std::string> before = Contents(logs);
+  const ProgramEnd end = RunOnTheDesktop(folder);
+  EXPECT_EQ(end.exitCode, 0u);
+  EXPECT_TRUE(end.errorBoxes.empty());
+  const std::map<std::string, std::string> after = Contents(logs);
+  const std::string own = NewName(before, after);
+  ASSERT_FALSE(own.empty());
+  const std::map<std::string, std::string> expected = {{saving, before.at(saving)},
+                                                       {own, kTwoLines}};
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(Events(folder), CompletedEntry(logs + "\\" + own));
+}
+
+struct MemoryCase {
+  const char* name;
+  const char* hook;
+  // Whether the program could hold memory again after an earlier failure of
+  // the run (a press of Config that starves it); with nothing held, the
+  // program ends from the failed allocation.
+  bool heldAgain;
+};
+
+class KeepLogsOutOfMemory : public testing::TestWithParam<std::tuple<MemoryCase, bool>> {
+ protected:
+  const MemoryCase& Case() const { return std::get<0>(GetParam()); }
+  bool ByNobody() const { return std::get<1>(GetParam()); }
+
+  InvisibleStation station_;
+};
+
+// The run's last command leaves no room for a large block (the hook), and
+// the listing of 3,000 old logs needs one: the deletion fails after the log
+// is saved. The old logs stay, the warning says why, and the run is complete:
+// ID 1 and exit code 0, also when the program ends from the failed
+// allocation with nothing held.
+TEST_P(KeepLogsOutOfMemory, LeavesTheOldLogsAndTheRunComplete) {
+  const std::string desktop = ByNobody() ? station_.Desktop() : "";
+  if (!HooksReach(desktop)) GTEST_SKIP() << "needs a hook in the program's station";
+  QuilloryFolder folder;
+  const std::string logs = LogsOf(folder);
+  CreateDirectoryA(logs.c_str(), nullptr);
+  char name[32];
+  for (unsigned i = 0; i < 3000; ++i) {
+    std::snprintf(name, sizeof name, "2001%08u.log", i);
+    WriteNamed(logs, {name});
+  }
+  std::vector<std::string> lines = {"[ExecuteBefore]",
+                                    "1=" + FixtureCommand("write_lines", "2 20")};
+  if (!Case().heldAgain) lines.push_back("2=" + FixtureCommand("message_to_form", "config"));
+  lines.push_back("3=" +
+                  FixtureCommand("message_to_form", std::to_string(kFillAddressSpaceMessage)));
+  lines.insert(lines.end(), {"[Configuration]", "KeepLogs=1"});
+  folder.WriteIni(Ini(lines));
+  const std::map<std::string, std::string> before = Contents(logs);
+
+  RunningQuillory program(folder, Options(Case().hook, desktop, -1, WH_CALLWNDPROC));
+  const ProgramEnd end = program.SeeToTheEnd();
+  ASSERT_FALSE(end.hung);
+  EXPECT_EQ(end.exitCode, 0u);
+  const std::map<std::string, std::string> after = Contents(logs);
+  const std::string own = NewName(before, after);
+  ASSERT_FALSE(own.empty());
+  const std::string sent = "sent\r\n";
+  EXPECT_EQ(after.at(own), kTwoLines + (Case().heldAgain ? sent : sent + sent));
+  std::map<std::string, std::string> expected = before;
+  expected[own] = after.at(own);
+  EXPECT_TRUE(after == expected) << after.size() << " files";
+
+  constexpr char kOutOfMemoryBox[] = "Zu wenig Arbeitsspeicher.";
+  const std::string completed =
+      WarningEntry("Zu wenig Arbeitsspeicher") + CompletedEntry(logs + "\\" + own);
+  if (Case().heldAgain) {
+    EXPECT_EQ(Events(folder), completed);
+    EXPECT_EQ(TryReadBytes(folder / "boxes.txt").value_or(""), "");
+  } else {
+    EXPECT_TRUE(IsFile(folder / "refused-reserves.txt"));
+    EXPECT_EQ(Events(folder), ErrorDuringRunEntry(kOutOfMemoryBox) + completed);
+    // The box of the press and that of the end, where somebody is there.
+    const std::string box = std::string(kOutOfMemoryBox) + "\r\n";
+    EXPECT_EQ(TryReadBytes(folder / "boxes.txt").value_or(""), ByNobody() ? "" : box + box);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, KeepLogsOutOfMemory,
+    testing::Combine(testing::Values(MemoryCase{"HeldAgain", "StarveWhenAsked", true},
+                                     MemoryCase{"NothingHeld",
+                                                "StarveWhenAskedWithNoRoomForAReserve", false}),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<MemoryCase, bool>>& param) {
+      return std::string(std::get<0>(param.param).name) +
+             (std::get<1>(param.param) ? "_SeenByNobody" : "_OnTheDesktop");
+    });
 
 // The night that failed keeps all the evidence: nothing is deleted, the
 // record is added.
