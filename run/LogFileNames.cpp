@@ -36,3 +36,20 @@ bool IsProgramLogFileName(std::string_view name) noexcept {
   }
   return false;
 }
+
+std::optional<unsigned long> PartialFileProcessId(std::string_view name) noexcept {
+  if (LeadingDigits(name) != kTimeStampDigits) return std::nullopt;
+  std::string_view rest = name.substr(kTimeStampDigits);
+  if (!Take(rest, ".")) return std::nullopt;
+  const size_t digits = LeadingDigits(rest);
+  if (digits == 0) return std::nullopt;
+  unsigned long long id = 0;
+  for (char c : rest.substr(0, digits)) {
+    id = id * 10 + static_cast<unsigned>(c - '0');
+    // A process id has 32 bits.
+    if (id > 0xFFFFFFFFull) return std::nullopt;
+  }
+  rest.remove_prefix(digits);
+  if (rest != kLogPartialEnding && rest != kErrorRecordPartialEnding) return std::nullopt;
+  return static_cast<unsigned long>(id);
+}

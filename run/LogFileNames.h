@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 // The time stamp that begins the name of every file the program writes in
@@ -24,3 +25,8 @@ inline constexpr std::string_view kErrorRecordPartialEnding = ".error.partial";
 // yymmddhhnnss.<pid>.error.partial. Matched exactly, letter case too, as the
 // program writes them.
 bool IsProgramLogFileName(std::string_view name) noexcept;
+
+// The process id in the name of a save's temporary file,
+// yymmddhhnnss.<pid>.log.partial or yymmddhhnnss.<pid>.error.partial;
+// nothing for any other name and for digits that no process id can have.
+std::optional<unsigned long> PartialFileProcessId(std::string_view name) noexcept;

@@ -21,24 +21,6 @@ bool IsBlank(char c) noexcept {
   return c == ' ' || c == '\t';
 }
 
-// The process id in the name of a save's temporary file, one that
-// IsProgramLogFileName takes: yymmddhhnnss.<pid>.log.partial or
-// .error.partial, the only of its names with digits after the time stamp's
-// '.'. Nothing for the program's other names and for digits that no process
-// id can have.
-std::optional<DWORD> PartialFileProcess(std::string_view name) noexcept {
-  if (name.size() <= kTimeStampDigits || name[kTimeStampDigits] != '.') return std::nullopt;
-  const std::string_view digits = name.substr(kTimeStampDigits + 1);
-  unsigned long long id = 0;
-  size_t count = 0;
-  for (; count < digits.size() && digits[count] >= '0' && digits[count] <= '9'; ++count) {
-    id = id * 10 + static_cast<unsigned>(digits[count] - '0');
-    if (id > MAXDWORD) return std::nullopt;
-  }
-  if (count == 0) return std::nullopt;
-  return static_cast<DWORD>(id);
-}
-
 // Whether the process of this id runs. Windows (and Wine) look a process id
 // up without its low bits, so the process opened must have this very id. One
 // of another user that this one may not open (the scheduled task's account)
@@ -57,7 +39,7 @@ bool ProcessRuns(DWORD id) noexcept {
 // no harm. The run's own id has no such file here (its save is done) and is
 // taken by the same rule.
 bool SaveInProgress(std::string_view name) noexcept {
-  const std::optional<DWORD> process = PartialFileProcess(name);
+  const std::optional<unsigned long> process = PartialFileProcessId(name);
   return process && ProcessRuns(*process);
 }
 

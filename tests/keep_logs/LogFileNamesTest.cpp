@@ -66,6 +66,29 @@ TEST(LogFileNames, AreTheProgramsOwnExactly) {
   }
 }
 
+// The process whose save a temporary file is: only that form has one.
+TEST(PartialFileProcessId, IsTheIdOfASavesTemporaryFileAlone) {
+  const struct {
+    const char* name;
+    std::optional<unsigned long> id;
+  } cases[] = {
+      {"240102030405.4711.log.partial", 4711ul},
+      {"240102030405.4711.error.partial", 4711ul},
+      {"240102030405.0.log.partial", 0ul},
+      {"240102030405.4294967295.log.partial", 4294967295ul},
+      {"240102030405.4294967296.log.partial", std::nullopt},
+      {"240102030405..log.partial", std::nullopt},
+      {"240102030405.4711.txt.partial", std::nullopt},
+      {"240102030405.4711.log.partial.old", std::nullopt},
+      {"24010203040.4711.log.partial", std::nullopt},
+      {"240102030405.log", std::nullopt},
+      {"240102030405-2.error.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PartialFileProcessId(c.name), c.id) << '"' << c.name << '"';
+  }
+}
+
 struct ValueCase {
   const char* value;
   std::optional<unsigned> count;
