@@ -68,6 +68,24 @@ ProgramEnd RunOnTheDesktop(const QuilloryFolder& folder) {
   return program.SeeToTheEnd();
 }
 
+// A complete run on the desktop, which ends by itself with no box and exit
+// code 0: what `logs` holds after it, and the name of the run's own log there
+// (empty when not exactly one file is new).
+struct CompleteRun {
+  std::map<std::string, std::string> after;
+  std::string own;
+};
+CompleteRun SeeACompleteRun(const QuilloryFolder& folder, const std::string& logs,
+                            const std::map<std::string, std::string>& before) {
+  const ProgramEnd end = RunOnTheDesktop(folder);
+  EXPECT_FALSE(end.hung);
+  EXPECT_EQ(end.exitCode, 0u);
+  EXPECT_TRUE(end.errorBoxes.empty());
+  CompleteRun run{Contents(logs), {}};
+  run.own = NewName(before, run.after);
+  return run;
+}
+
 // Old files of the program, of every form, and files of other names and a
 // folder of a log's name, which no run touches.
 constexpr const char* kOldOfTheProgram[] = {"200101000000.log",
@@ -105,12 +123,7 @@ TEST(KeepLogs, LeavesTheNewestOfTheProgramsFilesAndEverythingElseAsItWas) {
   WriteMixedLogs(folder);
   WriteCompleteIni(folder, "KeepLogs=3");
   const std::map<std::string, std::string> before = Contents(LogsOf(folder));
-  const ProgramEnd end = RunOnTheDesktop(folder);
-  EXPECT_FALSE(end.hung);
-  EXPECT_EQ(end.exitCode, 0u);
-  EXPECT_TRUE(end.errorBoxes.empty());
-  const std::map<std::string, std::string> after = Contents(LogsOf(folder));
-  const std::string own = NewName(before, after);
+  const auto [after, own] = SeeACompleteRun(folder, LogsOf(folder), before);
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(after.at(own), kTwoLines);
   std::map<std::string, std::string> expected = before;
@@ -142,11 +155,7 @@ TEST_P(KeepLogsValue, DeletesAsItSaysOrNothingWithAWarning) {
   for (const std::string& name : old) WriteNamed(logs, {name});
   WriteCompleteIni(folder, GetParam().line);
   const std::map<std::string, std::string> before = Contents(logs);
-  const ProgramEnd end = RunOnTheDesktop(folder);
-  EXPECT_EQ(end.exitCode, 0u);
-  EXPECT_TRUE(end.errorBoxes.empty());
-  const std::map<std::string, std::string> after = Contents(logs);
-  const std::string own = NewName(before, after);
+  const auto [after, own] = SeeACompleteRun(folder, logs, before);
   ASSERT_FALSE(own.empty());
   std::map<std::string, std::string> expected = before;
   for (size_t i = GetParam().oldKept; i < old.size(); ++i) expected.erase(old[i]);
@@ -265,11 +274,7 @@ TEST(KeepLogs, LeavesTheSaveOfAnotherRunThatGoesOn) {
   ASSERT_TRUE(save);
   WriteCompleteIni(folder, "KeepLogs=1");
   const std::map<std::string, std::string> before = Contents(logs);
-  const ProgramEnd end = RunOnTheDesktop(folder);
-  EXPECT_EQ(end.exitCode, 0u);
-  EXPECT_TRUE(end.errorBoxes.empty());
-  const std::map<std::string, std::string> after = Contents(logs);
-  const std::string own = NewName(before, after);
+  const auto [after, own] = SeeACompleteRun(folder, logs, before);
   ASSERT_FALSE(own.empty());
   const std::map<std::string, std::string> expected = {{saving, before.at(saving)},
                                                        {own, kTwoLines}};
